@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+
+#include <cstdint>
+
+// Colours are kept as 0x00BBGGRR values, as the settings file stores them, and
+// converted at the widget.
+namespace zilumo::Colors {
+
+QColor fromBgr(std::uint32_t bgr);
+std::uint32_t toBgr(const QColor &color);
+
+// Windows system colour indexes used by the program: 4 menu, 10 active
+// border, 15 button face.
+inline constexpr int SysMenu = 4;
+inline constexpr int SysActiveBorder = 10;
+inline constexpr int SysButtonFace = 15;
+QColor system(int index);
+
+}  // namespace zilumo::Colors

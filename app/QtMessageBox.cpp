@@ -1,0 +1,41 @@
+#include "app/QtMessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace zilumo {
+
+MsgResult showQtMessageBox(const MessageBoxRequest &request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(request.text);
+    box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+    switch (request.icon) {
+    case MsgIcon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::None:
+        break;
+    }
+    if (request.buttons == MsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setButtonText(QMessageBox::Yes, QStringLiteral("是(&Y)"));
+        box.setButtonText(QMessageBox::No, QStringLiteral("否(&N)"));
+        return box.exec() == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    box.exec();
+    return MsgResult::Ok;
+}
+
+}  // namespace zilumo

@@ -1,0 +1,18 @@
+#include "app/MdlVar.h"
+#include "app/QtMessageBox.h"
+#include "app/Start.h"
+#include "app/Windows.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zilumo"));
+    zilumo::Windows::installFontSubstitutions();
+    zilumo::setMessageBoxHandler(&zilumo::showQtMessageBox);
+    zilumo::MdlVar state;
+    if (!zilumo::Start::Main(state))
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace zilumo {
+
+class Recordset;
+
+// The open character library: an encrypted SQLite file opened with the
+// library password. Failures throw RuntimeError with the engine's numbers.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing library; the file must exist.
+    static std::shared_ptr<Database> open(const QString &path, const QString &password);
+    // Creates a new library file with the table "word" (the library tool).
+    static std::shared_ptr<Database> create(const QString &path, const QString &password);
+
+    // Runs a query and returns an updatable record set in the query's order,
+    // positioned on its first record when it holds any.
+    std::shared_ptr<Recordset> openRecordset(const QString &sql);
+
+    // Runs a statement with positional parameters.
+    void execute(const QString &sql, const QVariantList &binds = {});
+
+    void beginTransaction();
+    void commit();
+
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString &path() const { return m_path; }
+
+    sqlite3 *handle() const { return m_db; }
+    // Throws the engine's last error as a RuntimeError from source.
+    [[noreturn]] void raise(const QString &source, int code) const;
+
+private:
+    Database() = default;
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+// A dynaset over the rows a query selected. The rows are read when the set is
+// opened; edits, additions and deletions go to the file at once and are kept
+// in the set. RecordCount is always exact.
+class Recordset {
+public:
+    Recordset(std::shared_ptr<Database> db, QString table, QStringList columns,
+              std::vector<std::vector<QVariant>> rows);
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool bof() const;
+    bool eof() const;
+
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+
+    // 0-based position of the current record, -1 when there is none.
+    int absolutePosition() const;
+    void setAbsolutePosition(int position);
+
+    const QStringList &fieldNames() const { return m_columns; }
+    bool hasField(const QString &name) const;
+    // The value of the current record's field (during Edit or AddNew the value
+    // being written). Throws 3021 without a current record, 3265 for no such field.
+    QVariant field(const QString &name) const;
+    // The value as text; a null value fails with 94 ("Invalid use of Null").
+    QString fieldText(const QString &name) const;
+    // The value as a 16-bit integer (text is converted the program's way);
+    // null fails with 94.
+    std::int16_t fieldInt16(const QString &name) const;
+
+    void edit();
+    void addNew();
+    void setField(const QString &name, const QVariant &value);
+    // Writes the pending Edit or AddNew. A new record joins the end of the set;
+    // the current record stays the one before AddNew.
+    void update();
+    void cancelUpdate();
+    void deleteRecord();
+    void close();
+
+    enum class EditMode { None, Edit, Add };
+    EditMode editMode() const { return m_editMode; }
+    // The ID of the record last added by update().
+    qint64 lastAddedId() const { return m_lastAddedId; }
+
+private:
+    int columnIndex(const QString &name) const;
+    void requireCurrent() const;
+    [[noreturn]] void fail(int number, const QString &description) const;
+
+    std::shared_ptr<Database> m_db;
+    QString m_table;
+    QStringList m_columns;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_pos = -1;                 // -1 before the first, size() after the last
+    bool m_currentDeleted = false;  // the current record was deleted
+    EditMode m_editMode = EditMode::None;
+    std::map<int, QVariant> m_pending;
+    qint64 m_lastAddedId = 0;
+    bool m_closed = false;
+};
+
+}  // namespace zilumo

@@ -1,0 +1,95 @@
+// zilumo-mklib: builds the character library "CnWord.mdb" and its key file
+// "CnWord.key" from the UTF-8 source table, or exports a library back to it.
+//
+//   zilumo-mklib [--keep-existing] --out DIR SOURCE.tsv
+//   zilumo-mklib --export DIR OUT.tsv
+
+#include "app/RuntimeError.h"
+#include "library/Database.h"
+#include "library/FieldCodec.h"
+#include "library/LibraryKeys.h"
+#include "library/SourceTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace zilumo;
+
+namespace {
+
+int usage()
+{
+    QTextStream(stderr) << "usage: zilumo-mklib [--keep-existing] --out DIR SOURCE.tsv\n"
+                           "       zilumo-mklib --export DIR OUT.tsv\n";
+    return 2;
+}
+
+int build(const QString &dir, const QString &sourcePath, bool keepExisting)
+{
+    QTextStream out(stdout);
+    const QString libraryPath = QDir(dir).filePath(LibraryFileName);
+    const QString keyPath = QDir(dir).filePath(KeyFileName);
+    if (QFileInfo::exists(libraryPath)) {
+        if (keepExisting) {
+            out << "zilumo-mklib: keeping the existing library " << libraryPath << "\n";
+            return 0;
+        }
+        QTextStream(stderr) << "zilumo-mklib: " << libraryPath << " exists; remove it first\n";
+        return 1;
+    }
+    const QList<SourceRecord> records = SourceTable::read(sourcePath);
+    QDir().mkpath(dir);
+    const LibraryKeys keys = LibraryKeys::generate();
+    const FieldCodec codec(keys);
+    // Build into a temporary file so that a failure never leaves half a library.
+    const QString temporary = libraryPath + QStringLiteral(".part");
+    QFile::remove(temporary);
+    {
+        auto db = Database::create(temporary, keys.password);
+        SourceTable::store(*db, codec, records);
+        db->close();
+    }
+    keys.save(keyPath);
+    if (!QFile::rename(temporary, libraryPath)) {
+        QFile::remove(temporary);
+        QTextStream(stderr) << "zilumo-mklib: cannot create " << libraryPath << "\n";
+        return 1;
+    }
+    out << "zilumo-mklib: wrote " << records.size() << " records to " << libraryPath << "\n";
+    return 0;
+}
+
+int exportLibrary(const QString &dir, const QString &outPath)
+{
+    const LibraryKeys keys = LibraryKeys::load(QDir(dir).filePath(KeyFileName));
+    auto db = Database::open(QDir(dir).filePath(LibraryFileName), keys.password);
+    const FieldCodec codec(keys);
+    SourceTable::write(outPath, SourceTable::load(*db, codec));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    try {
+        if (args.size() == 3 && args[0] == QStringLiteral("--export"))
+            return exportLibrary(args[1], args[2]);
+        bool keepExisting = false;
+        if (!args.isEmpty() && args[0] == QStringLiteral("--keep-existing")) {
+            keepExisting = true;
+            args.removeFirst();
+        }
+        if (args.size() != 3 || args[0] != QStringLiteral("--out"))
+            return usage();
+        return build(args[1], args[2], keepExisting);
+    } catch (const RuntimeError &error) {
+        QTextStream(stderr) << "zilumo-mklib: " << error.description() << " (" << error.number() << ")\n";
+        return 1;
+    }
+}
