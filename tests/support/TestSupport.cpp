@@ -1,0 +1,54 @@
+#include "support/TestSupport.h"
+
+#include "app/Program.h"
+#include "library/SourceTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace zilumo::test {
+
+ProgramFolder::ProgramFolder() { Program::setFolder(m_dir.path()); }
+
+ProgramFolder::~ProgramFolder() { Program::setFolder(QString()); }
+
+QString ProgramFolder::file(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+QString sourceHeader() { return SourceTable::header().join(u'\t') + u'\n'; }
+
+bool makeLibrary(const QString &dir, const QString &sourceText)
+{
+    QString text = sourceText;
+    if (!text.startsWith(SourceTable::header().first()))
+        text.prepend(sourceHeader());
+    const QString sourcePath = QDir(dir).filePath(QStringLiteral("fixture.tsv"));
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::WriteOnly))
+        return false;
+    source.write(text.toUtf8());
+    source.close();
+    QProcess tool;
+    tool.start(QStringLiteral(ZILUMO_MKLIB), {QStringLiteral("--out"), dir, sourcePath});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        qWarning("library tool failed: %s", tool.readAllStandardError().constData());
+        return false;
+    }
+    QFile::remove(sourcePath);
+    return true;
+}
+
+MessageBoxRecorder::MessageBoxRecorder()
+{
+    m_previous = setMessageBoxHandler([this](const MessageBoxRequest &request) {
+        m_boxes.append(request);
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        return request.buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { setMessageBoxHandler(std::move(m_previous)); }
+
+}  // namespace zilumo::test

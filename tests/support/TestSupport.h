@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/MessageBox.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zilumo::test {
+
+// A temporary program folder for one test: the program's files (library,
+// key file, settings, log) are looked for here while it lives.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The header line of a source table, for fixtures written inline.
+QString sourceHeader();
+
+// Builds "CnWord.mdb" and "CnWord.key" in dir with the project's library tool
+// from the given source table text (header line included or not). Fails the
+// test on error.
+bool makeLibrary(const QString &dir, const QString &sourceText);
+
+// Records every message box and answers from a queue (Ok, or Yes for a
+// Yes/No box, when the queue is empty).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    void answerNext(MsgResult answer) { m_answers.append(answer); }
+    const QList<MessageBoxRequest> &boxes() const { return m_boxes; }
+    void clear() { m_boxes.clear(); }
+
+private:
+    QList<MessageBoxRequest> m_boxes;
+    QList<MsgResult> m_answers;
+    MessageBoxHandler m_previous;
+};
+
+}  // namespace zilumo::test

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Zilumo and then runs the program or the tests.
+#
+#   tools/dev.sh run    install what is missing, build, create the default
+#                       library beside the program and start it
+#   tools/dev.sh test   install what is missing, build with sanitizers and run
+#                       every test
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=${1:-}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev
+  libsqlcipher-dev sqlcipher
+  libespeak-ng-dev espeak-ng-data espeak-ng libsoxr-dev
+  pulseaudio pulseaudio-utils
+  fonts-arphic-gkai00mp fonts-arphic-gbsn00lp fonts-noto-cjk
+  libbenchmark-dev
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+case "$mode" in
+  run)
+    install_packages
+    cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZILUMO_BUILD_TESTS=OFF -DZILUMO_BUILD_BENCH=OFF
+    cmake --build "$here/build" -j "$jobs" --target zilumo
+    exec "$here/build/zilumo"
+    ;;
+  test)
+    install_packages
+    cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZILUMO_SANITIZE=ON
+    cmake --build "$here/build-test" -j "$jobs"
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    source "$here/tools/sound-server.sh"
+    start_test_sound_server
+    trap stop_test_sound_server EXIT
+    ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" --timeout 600
+    ;;
+  *)
+    echo "usage: tools/dev.sh run|test" >&2
+    exit 2
+    ;;
+esac
