@@ -132,7 +132,8 @@ public:
     QPushButton *cmdOK = nullptr;
 
     QStatusBar *StatusBarMain = nullptr;
-    QLabel *StatusPanel = nullptr;  // the status bar's first panel
+    QLabel *StatusPanel = nullptr;   // the status bar's first panel
+    QLabel *StatusPanel2 = nullptr;  // its second panel
     QProgressBar *ProgBarSpeed = nullptr;
     QTimer *TimProg = nullptr;
 

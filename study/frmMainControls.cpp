@@ -256,6 +256,9 @@ void frmMain::createControls()
     StatusPanel = new QLabel(StatusBarMain);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusBarMain->addWidget(StatusPanel, 1);
+    StatusPanel2 = new QLabel(StatusBarMain);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusBarMain->addWidget(StatusPanel2, 1);
     ProgBarSpeed = new QProgressBar(this);
     ProgBarSpeed->setObjectName(QStringLiteral("ProgBarSpeed"));
     ProgBarSpeed->setTextVisible(false);
