@@ -96,9 +96,7 @@ bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<
         }
         return true;
     } catch (const RuntimeError &error) {
-        msgBox(QStringLiteral("数据库错误！错误号：") + Conversions::signedNumberText(error.number()) + error.source()
-                   + QStringLiteral("\r\n") + error.description(),
-               Program::title(), MsgButtons::Ok);
+        ShowDatabaseError(error);
         try {
             if (!recordSet)
                 return false;
@@ -109,6 +107,13 @@ bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<
         }
         return result;
     }
+}
+
+void ShowDatabaseError(const RuntimeError &error)
+{
+    msgBox(QStringLiteral("数据库错误！错误号：") + Conversions::signedNumberText(error.number()) + error.source()
+               + QStringLiteral("\r\n") + error.description(),
+           Program::title(), MsgButtons::Ok);
 }
 
 int FilterNumericKey(int keyCode, bool boxEmptyOrAllSelected)

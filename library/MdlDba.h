@@ -9,6 +9,7 @@ namespace zilumo {
 
 class Database;
 class Recordset;
+class RuntimeError;
 
 // Move modes of MoveInRecordset.
 enum MoveMode : int { MoveFirstRecord = 1, MoveNextRecord = 2, MovePreviousRecord = 3, MoveLastRecord = 4, MoveToPosition = 5 };
@@ -27,6 +28,9 @@ int termNumber(const QString &termText);
 // "数据库错误！错误号：" box, after which the first record is current.
 bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<Recordset> &recordSet,
                      const QString &queryText, int mode, std::int16_t &state, bool wrap, std::int32_t position);
+
+// The "数据库错误！错误号：" box of a failed database operation.
+void ShowDatabaseError(const RuntimeError &error);
 
 // The key filter of a numeric box: the key code to pass on, or 0 to swallow it.
 // wholeTextSelected is true when the box is empty or all its text is selected.

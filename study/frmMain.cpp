@@ -71,6 +71,7 @@ void frmMain::connectHandlers()
     on(cmdDiffWord, &QPushButton::clicked, &frmMain::cmdDiffWord_Click);
     on(chkDiffWord, &CheckBox::click, &frmMain::chkDiffWord_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
+    on(cmdCreWordDba, &QPushButton::clicked, &frmMain::cmdCreWordDba_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
         connect(sender, signal, this, [this, mode, guarded] {

@@ -68,6 +68,20 @@ public:
     // Ending the program.
     void cmdOK_Click();
 
+    // ---- Library editor "字库管理" (editor/frmMainEditor.cpp) ----
+    // Switches cycling off and shows the editor modally, loading it first
+    // when it is not loaded.
+    void cmdCreWordDba_Click();
+    // The editor's return after the library changed: the grade list refilled
+    // from the library, the saved selection put back (or the nearest valid
+    // one when the library no longer holds it), the lesson tree discarded.
+    void RefreshAfterLibraryChange();
+    // Discards the lesson tree window, so its next opening reads the library.
+    void discardLessonTree();
+    // The loaded editor; null when not loaded (its close box discards it).
+    class frmDbaCre *DbaCre = nullptr;
+    // ---- end of the library editor ----
+
     // Window geometry in twips, as the layouts give it (outer height includes
     // the title bar and the borders).
     int windowHeightTwips() const;

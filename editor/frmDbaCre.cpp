@@ -1,0 +1,433 @@
+#include "editor/frmDbaCre.h"
+
+#include "app/CheckBox.h"
+#include "app/Conversions.h"
+#include "app/DropList.h"
+#include "app/Events.h"
+#include "app/MdlVar.h"
+#include "app/MessageBox.h"
+#include "app/Program.h"
+#include "app/RuntimeError.h"
+#include "editor/LimitedTextBox.h"
+#include "library/Database.h"
+#include "library/MdlDba.h"
+#include "study/CardDisplay.h"
+#include "study/frmMain.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace zilumo {
+
+namespace {
+const QString WindowName = QStringLiteral("frmDbaCre");
+
+// Focus that leaves a control for another of the window's controls; losing
+// it because another window or a pop-up list became active is no LostFocus
+// (the control gets it back with the window).
+bool leavesForAnotherControl(const QEvent *event)
+{
+    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+}  // namespace
+
+frmDbaCre::frmDbaCre(frmMain &main, MdlVar &state) : QDialog(&main), m_main(main), m_state(state)
+{
+    createControls();
+    connectHandlers();
+    if (const QScreen *screen = main.screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+frmDbaCre::~frmDbaCre()
+{
+    // Hiding the window on its way out moves the focus, and an editable list
+    // then reports its text as chosen: no handler may run on a window being
+    // destroyed.
+    for (QObject *control : findChildren<QObject *>())
+        control->disconnect(this);
+}
+
+void frmDbaCre::connectHandlers()
+{
+    auto on = [this](auto *sender, auto signal, auto handler) {
+        connect(sender, signal, this, [this, handler] { Events::run([&] { handler(); }); });
+    };
+    auto requery = [this] {
+        RequeryEditor();
+        EnableMoveButtons();
+    };
+    for (DropList *list : {cmbLevel, CmbTerm, cmbChapter, CmbTable}) {
+        on(list, &DropList::click, requery);
+        on(list, &DropList::change, requery);
+    }
+    on(TxtUnit, &QLineEdit::textChanged, requery);
+
+    auto move = [this](int mode) {
+        return [this, mode] {
+            MoveEditorRecord(mode);
+            ShowRecordCounter();
+            EnableMoveButtons();
+        };
+    };
+    on(cmdTop, &QPushButton::clicked, move(MoveFirstRecord));
+    on(cmdPrev, &QPushButton::clicked, move(MovePreviousRecord));
+    on(cmdNext, &QPushButton::clicked, move(MoveNextRecord));
+    on(cmdButtom, &QPushButton::clicked, move(MoveLastRecord));
+    on(cmdNew, &QPushButton::clicked, [this] { cmdNew_Click(); });
+    on(cmdModi, &QPushButton::clicked, [this] { cmdModi_Click(); });
+    on(cmdSave, &QPushButton::clicked, [this] { cmdSave_Click(); });
+    on(cmdDel, &QPushButton::clicked, [this] { cmdDel_Click(); });
+    on(cmdOK, &QPushButton::clicked, [this] { cmdOK_Click(); });
+
+    for (QWidget *box : {static_cast<QWidget *>(cmbLevel), static_cast<QWidget *>(CmbTerm),
+                         static_cast<QWidget *>(TxtUnit), static_cast<QWidget *>(cmbChapter),
+                         static_cast<QWidget *>(CmbTable), static_cast<QWidget *>(txtWord),
+                         static_cast<QWidget *>(txtPhase), static_cast<QWidget *>(txtSentence),
+                         static_cast<QWidget *>(txtSame)})
+        box->installEventFilter(this);
+}
+
+// ---- Load, activation and the return --------------------------------------
+
+void frmDbaCre::Form_Load()
+{
+    Events::Scope scope;
+    try {
+        const Selection &s = m_state.selection;
+        cmbLevel->setText(QString::number(s.SelGrade));
+        CmbTerm->setText(s.SelTerm);
+        TxtUnit->setText(QString::number(std::abs(int(s.SelUnit))));
+        cmbChapter->setText(Conversions::sameText(s.SelLesson, QStringLiteral("全部")) ? QStringLiteral("1")
+                                                                                       : s.SelLesson);
+        if (s.TableMode == 1)
+            CmbTable->setText(QStringLiteral("表1"));
+        else if (s.TableMode == 2 || s.TableMode == 3)
+            CmbTable->setText(QStringLiteral("表2"));
+    } catch (const RuntimeError &error) {
+        reportLoadFailure(error);
+    }
+}
+
+void frmDbaCre::reportLoadFailure(const RuntimeError &error)
+{
+    msgBox(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2\r\n（%3，Form_Load）")
+               .arg(error.description())
+               .arg(error.number())
+               .arg(WindowName),
+           QStringLiteral("错误！ 软件版本：") + Program::versionText(), MsgButtons::Ok, MsgIcon::Stop);
+}
+
+void frmDbaCre::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Events::run([this] { Form_Activate(); });
+}
+
+void frmDbaCre::Form_Activate()
+{
+    if (m_state.VoiceReady == 1)
+        ChkCreSound->setEnabled(true);
+    RequeryEditor();
+    EnableMoveButtons();
+}
+
+void frmDbaCre::cmdOK_Click()
+{
+    if (ChangeDba)
+        m_main.RefreshAfterLibraryChange();
+    ChangeDba = 0;
+    hide();
+}
+
+void frmDbaCre::closeEvent(QCloseEvent *event)
+{
+    Events::run([this] { cmdOK_Click(); });
+    event->accept();
+    // The close box discards the window (返  回 only hides it): the next
+    // showing loads it again.
+    if (m_main.DbaCre == this)
+        m_main.DbaCre = nullptr;
+    deleteLater();
+}
+
+void frmDbaCre::reject()
+{
+    // Esc does nothing: the window has no cancel button.
+}
+
+// ---- The records ------------------------------------------------------------
+
+EditorFilter frmDbaCre::filter() const
+{
+    return {cmbLevel->text(), CmbTerm->text(), TxtUnit->text(), cmbChapter->text(), CmbTable->text()};
+}
+
+EditorTexts frmDbaCre::texts() const
+{
+    return {txtWord->text(), txtPron->text(), txtPhase->text(), txtSentence->text(), txtSame->text()};
+}
+
+void frmDbaCre::RequeryEditor()
+{
+    try {
+        m_records = m_state.LibraryDb ? m_state.LibraryDb->openRecordset(filter().query()) : nullptr;
+    } catch (const RuntimeError &error) {
+        // A damaged library: the editor stays usable with an empty set.
+        m_records.reset();
+        ShowDatabaseError(error);
+    }
+    if (m_records && m_records->recordCount() > 0) {
+        m_records->moveFirst();
+        RecordPosState = 1;
+        ShowEditorRecord();
+    } else {
+        RecordPosState = 0;
+        clearTextBoxes();
+    }
+    ShowRecordCounter();
+}
+
+void frmDbaCre::ShowEditorRecord()
+{
+    if (!m_records)
+        return;
+    CharacterCard card;  // steps that fail leave the empty texts and Type 0
+    CardDisplay::readCard(*m_records, m_state.Codec.get(), card);
+    txtWord->setText(card.CurCharacter);
+    txtPhase->setText(card.CurPhrases);
+    txtSentence->setText(card.CurSentence);
+    txtPron->setText(card.CurPinyin);
+    txtSame->setText(card.CurSimilar);
+    if (card.CurType == 2)
+        ChkWordType->setValue(0);
+    else if (card.CurType == 0 || card.CurType == 1)
+        ChkWordType->setValue(card.CurType);
+}
+
+void frmDbaCre::MoveEditorRecord(int mode)
+{
+    if (MoveInRecordset(m_state.LibraryDb, m_records, filter().query(), mode, RecordPosState, false, 0))
+        ShowEditorRecord();
+}
+
+void frmDbaCre::ShowRecordCounter()
+{
+    LblRecNum->setText(m_records ? CardDisplay::counterText(m_records->absolutePosition(), m_records->recordCount())
+                                 : CardDisplay::counterText(-1, 0));
+}
+
+void frmDbaCre::EnableMoveButtons()
+{
+    const MoveButtonStates states = moveButtonStates(RecordPosState, m_records ? m_records->recordCount() : 0);
+    auto apply = [](QPushButton *button, std::optional<bool> enabled) {
+        if (enabled)
+            button->setEnabled(*enabled);
+    };
+    apply(cmdTop, states.top);
+    apply(cmdPrev, states.previous);
+    apply(cmdNext, states.next);
+    apply(cmdButtom, states.bottom);
+    apply(cmdModi, states.modify);
+    apply(cmdDel, states.remove);
+}
+
+void frmDbaCre::LockTextBoxes(bool locked)
+{
+    for (LimitedTextBox *box : {txtWord, txtPron, txtPhase, txtSentence, txtSame})
+        box->setLocked(locked);
+}
+
+void frmDbaCre::clearTextBoxes()
+{
+    for (LimitedTextBox *box : {txtWord, txtPron, txtPhase, txtSentence, txtSame})
+        box->clear();
+}
+
+void frmDbaCre::setEditing(bool editing)
+{
+    LockTextBoxes(!editing);
+    FraBasic->setEnabled(!editing);
+    if (!editing)
+        cmdDel->setEnabled(true);
+    cmdSave->setEnabled(editing);
+    for (QPushButton *button : {cmdNew, cmdModi, cmdOK})
+        button->setEnabled(!editing);
+    if (editing) {
+        for (QPushButton *button : {cmdDel, cmdTop, cmdPrev, cmdNext, cmdButtom})
+            button->setEnabled(false);
+    }
+}
+
+// ---- Adding, changing, saving, deleting -----------------------------------
+
+void frmDbaCre::cmdNew_Click()
+{
+    const QString refusal = refusalToAdd(filter());
+    if (!refusal.isEmpty()) {
+        msgBox(refusal, QStringLiteral("增加记录"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    ChangeDba = -1;
+    if (cmbLevel->text().isEmpty())
+        cmbLevel->setText(QStringLiteral("1"));  // runs the query for grade 1
+    if (!m_records)
+        m_records = m_state.LibraryDb->openRecordset(filter().query());
+    m_records->addNew();
+    try {
+        for (const auto &[field, value] : newRecordFields(filter()))
+            m_records->setField(field, value);
+        m_records->update();
+    } catch (const RuntimeError &error) {
+        // Nothing was added; the record on screen stays as it was.
+        m_records->cancelUpdate();
+        msgBox(QStringLiteral("不能增加记录：%1\r\n（错误号：%2）").arg(error.description()).arg(error.number()),
+               QStringLiteral("增加记录"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    clearTextBoxes();
+    m_records->moveLast();  // the new, empty record
+    setEditing(true);
+    txtWord->setFocus();
+}
+
+void frmDbaCre::cmdModi_Click()
+{
+    ChangeDba = -1;
+    setEditing(true);
+    txtWord->setFocus();
+}
+
+void frmDbaCre::cmdSave_Click()
+{
+    ChangeDba = -1;
+    if (!m_records)
+        return;
+    m_records->edit();
+    for (const auto &[field, value] : savedRecordFields(filter(), texts(), ChkWordType->value() == 1,
+                                                        m_state.Codec.get())) {
+        try {
+            m_records->setField(field, value);
+        } catch (const RuntimeError &) {
+            // A field the record cannot take keeps its value.
+        }
+    }
+    try {
+        m_records->update();
+    } catch (const RuntimeError &error) {
+        // Still editing: the boxes keep what was typed, to be saved again.
+        msgBox(QStringLiteral("不能保存本记录：%1\r\n（错误号：%2）\r\n输入的内容仍在框中，可以再次单击“保存”。")
+                   .arg(error.description())
+                   .arg(error.number()),
+               QStringLiteral("保存记录"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    setEditing(false);
+    MoveEditorRecord(MoveNextRecord);
+    ShowRecordCounter();
+    EnableMoveButtons();
+}
+
+void frmDbaCre::cmdDel_Click()
+{
+    if (msgBox(QStringLiteral("确实要删除本记录？"), QStringLiteral("删除记录"), MsgButtons::YesNo,
+               MsgIcon::Information) != MsgResult::Yes)
+        return;
+    if (!m_records)
+        return;
+    clearTextBoxes();
+    try {
+        m_records->deleteRecord();
+    } catch (const RuntimeError &error) {
+        // The record is still in the library: show it again and say so.
+        ShowEditorRecord();
+        msgBox(QStringLiteral("不能删除本记录：%1\r\n（错误号：%2）").arg(error.description()).arg(error.number()),
+               QStringLiteral("删除记录"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    MoveEditorRecord(MoveNextRecord);
+    ShowRecordCounter();
+    EnableMoveButtons();
+    ChangeDba = -1;
+}
+
+// ---- Hints, the unit's key filter and reading aloud ------------------------
+
+QString frmDbaCre::hintFor(const QObject *box) const
+{
+    if (box == cmbLevel)
+        return QStringLiteral("    请选择0-6之间的数字。");
+    if (box == CmbTerm)
+        return QStringLiteral("    请选择“上学期”或“下学期”。");
+    if (box == TxtUnit)
+        return QStringLiteral("    请输入第几单元（数字）。");
+    if (box == cmbChapter)
+        return QStringLiteral("     生字如果是识字部分,请选择“识字”；是语文园地部分,请选择“语文园地”；其它则请输入课文的数字(第几课)。");
+    if (box == CmbTable)
+        return QStringLiteral("    请选择“表1”或“表2”。表1是要求会认的字，表2是要求会认和写的字。");
+    return {};
+}
+
+bool frmDbaCre::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (const QString hint = hintFor(watched); !hint.isEmpty()) {
+            LblNote->setVisible(true);
+            LblNote->setText(hint);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (!leavesForAnotherControl(event))
+            break;
+        if (!hintFor(watched).isEmpty()) {
+            LblNote->setVisible(false);
+        } else if (ChkCreSound->value() == 1) {
+            // Read the box being left; this runs before the Click of a button
+            // that took the focus.
+            auto *box = static_cast<LimitedTextBox *>(watched);
+            Events::run([&] { m_main.SpeakCommand(box); });
+        }
+        break;
+    case QEvent::KeyPress:
+        if (watched == TxtUnit) {
+            const int code = unitKeyCode(*static_cast<QKeyEvent *>(event));
+            if (code >= 0 && FilterNumericKey(code, unitEmptyOrAllSelected()) == 0)
+                return true;  // swallowed
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int frmDbaCre::unitKeyCode(const QKeyEvent &key)
+{
+    // The character code of the key; keys that type nothing (arrows, Delete)
+    // and the Tab key, which moves the focus, have none and pass as they are.
+    if (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        return -1;
+    if (key.key() == Qt::Key_Backspace)
+        return 8;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return 13;
+    return key.text().isEmpty() ? -1 : key.text().at(0).unicode();
+}
+
+bool frmDbaCre::unitEmptyOrAllSelected() const
+{
+    return TxtUnit->text().isEmpty() || TxtUnit->selectedText() == TxtUnit->text();
+}
+
+}  // namespace zilumo

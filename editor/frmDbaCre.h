@@ -1,0 +1,114 @@
+#pragma once
+
+#include "editor/EditorRecord.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zilumo {
+
+class CheckBox;
+class DropList;
+class LimitedTextBox;
+class Recordset;
+class RuntimeError;
+class frmMain;
+struct MdlVar;
+
+// The library editor "字库维护": its own filter of one lesson table, the
+// records of that table one at a time, adding, changing, saving and deleting
+// them. It works on a record set of its own, so the study window's selection
+// stays as it was while the library is unchanged.
+class frmDbaCre : public QDialog {
+    Q_OBJECT
+public:
+    frmDbaCre(frmMain &main, MdlVar &state);
+    ~frmDbaCre() override;
+
+    // Load handler: the filter boxes from the study window's selection.
+    void Form_Load();
+    // Activation, each time the window is shown.
+    void Form_Activate();
+
+    void RequeryEditor();
+    void MoveEditorRecord(int mode);
+    void ShowEditorRecord();
+    void EnableMoveButtons();
+    void ShowRecordCounter();
+    void LockTextBoxes(bool locked);
+
+    void cmdNew_Click();
+    void cmdModi_Click();
+    void cmdSave_Click();
+    void cmdDel_Click();
+    // The return to the study window (返  回, and the close box before the
+    // window is discarded).
+    void cmdOK_Click();
+
+    EditorFilter filter() const;
+    EditorTexts texts() const;
+    const std::shared_ptr<Recordset> &records() const { return m_records; }
+
+    // The library was changed, or an addition or change started, during this
+    // showing: -1 true, 0 false. Cleared by the study window before a showing.
+    std::int16_t ChangeDba = 0;
+    // Outcome of the editor's last move in its record set (0 none or just
+    // opened, 1 first, 2 forward, 3 back, 4 last).
+    std::int16_t RecordPosState = 0;
+
+    QLabel *LblNote = nullptr;
+    QGroupBox *FraBasic = nullptr;
+    DropList *cmbLevel = nullptr;
+    DropList *CmbTerm = nullptr;
+    QLineEdit *TxtUnit = nullptr;
+    DropList *cmbChapter = nullptr;
+    DropList *CmbTable = nullptr;
+
+    QLabel *LblRecNum = nullptr;
+    CheckBox *ChkWordType = nullptr;
+    LimitedTextBox *txtWord = nullptr;
+    LimitedTextBox *txtPron = nullptr;
+    LimitedTextBox *txtPhase = nullptr;
+    LimitedTextBox *txtSentence = nullptr;
+    LimitedTextBox *txtSame = nullptr;
+    CheckBox *ChkCreSound = nullptr;
+    QPushButton *cmdModi = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdDel = nullptr;
+    QPushButton *cmdTop = nullptr;
+    QPushButton *cmdPrev = nullptr;
+    QPushButton *cmdNext = nullptr;
+    QPushButton *cmdButtom = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void setEditing(bool editing);
+    void clearTextBoxes();
+    QString hintFor(const QObject *box) const;
+    static int unitKeyCode(const QKeyEvent &key);
+    bool unitEmptyOrAllSelected() const;
+    void reportLoadFailure(const RuntimeError &error);
+
+    frmMain &m_main;
+    MdlVar &m_state;
+    std::shared_ptr<Recordset> m_records;
+};
+
+}  // namespace zilumo
