@@ -183,9 +183,10 @@ void frmMain::InitSystem()
                                           ? QStringLiteral("没有字库")
                                           : s.SelLesson.trimmed());
     }
-    if (s.TableMode == 1 || s.TableMode == 3)
+    const std::int16_t mode = s.TableMode;  // ticking a box changes TableMode
+    if (mode == 1 || mode == 3)
         chkTable1->setValue(1);
-    if (s.TableMode == 2 || s.TableMode == 3)
+    if (mode == 2 || mode == 3)
         ChkTable2->setValue(1);
     chkPhrase->setValue(m_state.settings.ShowPhrases);
     chkSentence->setValue(m_state.settings.ShowSentence);

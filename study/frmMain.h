@@ -152,14 +152,14 @@ public:
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
 
+    // Where a load failure goes (the error log); replaceable until it exists.
+    std::function<void(const QString &, const QString &, const RuntimeError &)> loadFailureHandler;
+
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-
-    // Where a load failure goes (the error log); replaceable until it exists.
-    std::function<void(const QString &, const QString &, const RuntimeError &)> loadFailureHandler;
 
 private:
     void createControls();
