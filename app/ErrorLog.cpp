@@ -71,9 +71,20 @@ void LogError(const QString &module, const QString &procedure, int number, const
     }
 }
 
-void LogError(const QString &module, const QString &procedure, const RuntimeError &error) noexcept
+void LogError(const QString &module, const QString &procedure, const std::exception &error) noexcept
 {
-    LogError(module, procedure, error.number(), error.description());
+    int number = ErrorNumber::EngineError;
+    QString description;
+    try {
+        if (const auto *runtimeError = dynamic_cast<const RuntimeError *>(&error)) {
+            number = runtimeError->number();
+            description = runtimeError->description();
+        } else {
+            description = QString::fromLocal8Bit(error.what());
+        }
+    } catch (...) {
+    }
+    LogError(module, procedure, number, description);
 }
 
 }  // namespace zilumo

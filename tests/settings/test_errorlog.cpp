@@ -33,7 +33,7 @@ const QString ExpectedTitle = QStringLiteral("错误！ 软件版本： 1. 0.66"
 
 }  // namespace
 
-class tst_ErrorLog : public QObject {
+class TestErrorLog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -44,7 +44,7 @@ private Q_SLOTS:
     void errorTimeText();
 };
 
-void tst_ErrorLog::twoCallsMakeTwoRecords()
+void TestErrorLog::twoCallsMakeTwoRecords()
 {
     test::ProgramFolder folder;
     test::MessageBoxRecorder boxes;
@@ -89,7 +89,7 @@ void tst_ErrorLog::twoCallsMakeTwoRecords()
     }
 }
 
-void tst_ErrorLog::unwritableLogStillShowsTheBox_data()
+void TestErrorLog::unwritableLogStillShowsTheBox_data()
 {
     QTest::addColumn<QString>("blocker");  // a plain file or a folder standing in the way
     QTest::addColumn<QString>("programFolder");
@@ -97,7 +97,7 @@ void tst_ErrorLog::unwritableLogStillShowsTheBox_data()
     QTest::newRow("datelog.txt is a folder") << QStringLiteral("folder:datelog.txt/x") << QString();
 }
 
-void tst_ErrorLog::unwritableLogStillShowsTheBox()
+void TestErrorLog::unwritableLogStillShowsTheBox()
 {
     QFETCH(QString, blocker);
     QFETCH(QString, programFolder);
@@ -122,7 +122,7 @@ void tst_ErrorLog::unwritableLogStillShowsTheBox()
     QVERIFY(!QFileInfo(Program::pathInFolder(QStringLiteral("datelog.txt"))).isFile());
 }
 
-void tst_ErrorLog::errorTimeText_data()
+void TestErrorLog::errorTimeText_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QDateTime>("when");
@@ -139,7 +139,7 @@ void tst_ErrorLog::errorTimeText_data()
                                    << QStringLiteral("5/3/24 9:30:00 PM UTC");
 }
 
-void tst_ErrorLog::errorTimeText()
+void TestErrorLog::errorTimeText()
 {
     QFETCH(QString, locale);
     QFETCH(QDateTime, when);
@@ -147,5 +147,5 @@ void tst_ErrorLog::errorTimeText()
     QCOMPARE(zilumo::errorTimeText(when, QLocale(locale)), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_ErrorLog)
-#include "tst_errorlog.moc"
+QTEST_GUILESS_MAIN(TestErrorLog)
+#include "test_errorlog.moc"

@@ -78,7 +78,7 @@ QByteArray readFile(const QString &path)
 
 }  // namespace
 
-class tst_Settings : public QObject {
+class TestSettings : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldFile();
 };
 
-void tst_Settings::defaultsWithoutFile()
+void TestSettings::defaultsWithoutFile()
 {
     test::ProgramFolder folder;
     MdlVar state = changedState();
@@ -105,7 +105,7 @@ void tst_Settings::defaultsWithoutFile()
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Setting.sys"))));
 }
 
-void tst_Settings::savedDefaultsHaveTheExactBytes()
+void TestSettings::savedDefaultsHaveTheExactBytes()
 {
     test::ProgramFolder folder;
     SaveSettings(MdlVar{});
@@ -117,7 +117,7 @@ void tst_Settings::savedDefaultsHaveTheExactBytes()
                         "#FALSE#\r\n"));
 }
 
-void tst_Settings::saveAndReloadRestoresEveryValue()
+void TestSettings::saveAndReloadRestoresEveryValue()
 {
     test::ProgramFolder folder;
     writeFile(folder.file(QStringLiteral("Setting.sys")), QByteArray(4000, 'x'));  // longer than the new file
@@ -133,7 +133,7 @@ void tst_Settings::saveAndReloadRestoresEveryValue()
     QCOMPARE(readFile(folder.file(QStringLiteral("Setting.sys"))), ChangedFile);
 }
 
-void tst_Settings::handWrittenFiles_data()
+void TestSettings::handWrittenFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
@@ -174,7 +174,7 @@ void tst_Settings::handWrittenFiles_data()
     QTest::newRow("extra values are ignored") << ChangedFile + "9,9,9\r\n" << Changed;
 }
 
-void tst_Settings::handWrittenFiles()
+void TestSettings::handWrittenFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
@@ -187,7 +187,7 @@ void tst_Settings::handWrittenFiles()
     QCOMPARE(readFile(path), bytes);  // nothing written back
 }
 
-void tst_Settings::randomBytesNeverFail()
+void TestSettings::randomBytesNeverFail()
 {
     // Random files made of the format's own characters and raw bytes: every
     // value that is taken lies in its range.
@@ -216,7 +216,7 @@ void tst_Settings::randomBytesNeverFail()
     }
 }
 
-void tst_Settings::directoryInPlaceOfTheFile()
+void TestSettings::directoryInPlaceOfTheFile()
 {
     test::ProgramFolder folder;
     const QString path = folder.file(QStringLiteral("Setting.sys"));
@@ -237,7 +237,7 @@ void tst_Settings::directoryInPlaceOfTheFile()
     QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
 }
 
-void tst_Settings::saveIntoMissingFolderTellsWhy()
+void TestSettings::saveIntoMissingFolderTellsWhy()
 {
     // The program folder lies below a plain file, so nothing can be created
     // there, whoever runs the test.
@@ -260,7 +260,7 @@ void tst_Settings::saveIntoMissingFolderTellsWhy()
     QCOMPARE(summary(state), Defaults);
 }
 
-void tst_Settings::failedWriteKeepsTheOldFile()
+void TestSettings::failedWriteKeepsTheOldFile()
 {
     // A file size limit makes the write itself fail, as a full disk would.
     test::ProgramFolder folder;
@@ -288,5 +288,5 @@ void tst_Settings::failedWriteKeepsTheOldFile()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Setting.sys")});
 }
 
-QTEST_GUILESS_MAIN(tst_Settings)
-#include "tst_settings.moc"
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
