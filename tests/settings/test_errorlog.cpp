@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace zilumo;
 
 namespace {
@@ -38,6 +40,7 @@ class TestErrorLog : public QObject {
 
 private Q_SLOTS:
     void twoCallsMakeTwoRecords();
+    void otherFailuresAreEngineErrors();
     void unwritableLogStillShowsTheBox_data();
     void unwritableLogStillShowsTheBox();
     void errorTimeText_data();
@@ -87,6 +90,16 @@ void TestErrorLog::twoCallsMakeTwoRecords()
         QCOMPARE(box.icon, MsgIcon::Stop);
         QCOMPARE(box.buttons, MsgButtons::Ok);
     }
+}
+
+void TestErrorLog::otherFailuresAreEngineErrors()
+{
+    test::ProgramFolder folder;
+    test::MessageBoxRecorder boxes;
+    LogError(QStringLiteral("Start"), QStringLiteral("Main"), std::runtime_error("out of memory"));
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().at(0).text, expectedBoxText(QStringLiteral("out of memory"), QStringLiteral("3146"),
+                                                       QStringLiteral("Start"), QStringLiteral("Main")));
 }
 
 void TestErrorLog::unwritableLogStillShowsTheBox_data()
