@@ -3,8 +3,8 @@
 #include "app/CheckBox.h"
 #include "app/Colors.h"
 #include "app/Conversions.h"
-#include "app/ErrorLog.h"
 #include "app/DropList.h"
+#include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
@@ -196,11 +196,10 @@ void frmMain::InitSystem()
                                           ? QStringLiteral("没有字库")
                                           : s.SelLesson.trimmed());
     }
-    // The saved mode, before ticking table 1 runs its handler and changes it.
-    const std::int16_t tableMode = s.TableMode;
-    if (tableMode == 1 || tableMode == 3)
+    const std::int16_t mode = s.TableMode;  // ticking a box changes TableMode
+    if (mode == 1 || mode == 3)
         chkTable1->setValue(1);
-    if (tableMode == 2 || tableMode == 3)
+    if (mode == 2 || mode == 3)
         ChkTable2->setValue(1);
     chkPhrase->setValue(m_state.settings.ShowPhrases);
     chkSentence->setValue(m_state.settings.ShowSentence);

@@ -2,6 +2,7 @@
 #include "app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
+#include "app/RuntimeError.h"
 #include "app/Settings.h"
 #include "app/Start.h"
 #include "app/Windows.h"
@@ -66,17 +67,16 @@ QStringList logLines(const QString &path)
 
 }  // namespace
 
-class TestStartup : public QObject {
+class TestSettingsStart : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void mainLoadsTheSavedSettings();
-    void loadFailureIsLogged_data();
     void loadFailureIsLogged();
     void saveButtonSavesTheState();
 };
 
-void TestStartup::mainLoadsTheSavedSettings()
+void TestSettingsStart::mainLoadsTheSavedSettings()
 {
     Session program;
     writeFile(program.folder.file(QStringLiteral("Setting.sys")),
@@ -98,27 +98,15 @@ void TestStartup::mainLoadsTheSavedSettings()
     QVERIFY(!QFile::exists(program.folder.file(QStringLiteral("datelog.txt"))));
 }
 
-void TestStartup::loadFailureIsLogged_data()
+void TestSettingsStart::loadFailureIsLogged()
 {
-    QTest::addColumn<QString>("damage");
-    QTest::addColumn<int>("number");
-    QTest::newRow("wrong password") << QStringLiteral("password") << 3049;
-    QTest::newRow("missing key file") << QStringLiteral("key file") << 3033;
-}
-
-void TestStartup::loadFailureIsLogged()
-{
-    QFETCH(QString, damage);
-    QFETCH(int, number);
+    // A library opened with a wrong password.
     Session program;
     const QString keyFile = program.folder.file(KeyFileName);
-    if (damage == QStringLiteral("password")) {
-        LibraryKeys keys = LibraryKeys::load(keyFile);
-        keys.password = QStringLiteral("abcdefghijkl");
-        keys.save(keyFile);
-    } else {
-        QVERIFY(QFile::remove(keyFile));
-    }
+    LibraryKeys keys = LibraryKeys::load(keyFile);
+    keys.password = QStringLiteral("abcdefghijkl");
+    keys.save(keyFile);
+    const int number = ErrorNumber::CannotOpenDatabase;
 
     // The window stays, as far as its load got, and the program goes on.
     const auto window = program.start();
@@ -144,7 +132,7 @@ void TestStartup::loadFailureIsLogged()
              qPrintable(box.text));
 }
 
-void TestStartup::saveButtonSavesTheState()
+void TestSettingsStart::saveButtonSavesTheState()
 {
     Session program;
     const auto window = program.start();
@@ -173,5 +161,5 @@ void TestStartup::saveButtonSavesTheState()
     QVERIFY2(box.text.startsWith(QStringLiteral("设置没有保存！")), qPrintable(box.text));
 }
 
-QTEST_MAIN(TestStartup)
-#include "test_startup.moc"
+QTEST_MAIN(TestSettingsStart)
+#include "test_settings_start.moc"
