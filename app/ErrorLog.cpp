@@ -6,6 +6,7 @@
 #include "app/RuntimeError.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace zilumo {
 
@@ -46,7 +47,10 @@ QString errorTimeText(const QDateTime &when, const QLocale &locale)
     const QTime time = when.time();
     if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
         return date;
-    return date + u' ' + locale.toString(when, locale.timeFormat(QLocale::LongFormat));
+    // The long time form without the time zone that Qt's long form adds.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+    return date + u' ' + locale.toString(time, format.trimmed());
 }
 
 void LogError(const QString &module, const QString &procedure, int number, const QString &description) noexcept

@@ -142,14 +142,14 @@ void TestErrorLog::errorTimeText_data()
     QTest::addColumn<QString>("expected");
     const QDate day(2024, 5, 3);
     QTest::newRow("zh_CN afternoon") << "zh_CN" << QDateTime(day, QTime(14, 5, 9), Qt::UTC)
-                                     << QStringLiteral("2024/5/3 UTC 14:05:09");
+                                     << QStringLiteral("2024/5/3 14:05:09");
     QTest::newRow("zh_CN midnight") << "zh_CN" << QDateTime(day, QTime(0, 0), Qt::UTC) << QStringLiteral("2024/5/3");
     QTest::newRow("zh_CN half a second past midnight")
         << "zh_CN" << QDateTime(day, QTime(0, 0, 0, 500), Qt::UTC) << QStringLiteral("2024/5/3");
     QTest::newRow("zh_CN a second past midnight")
-        << "zh_CN" << QDateTime(day, QTime(0, 0, 1), Qt::UTC) << QStringLiteral("2024/5/3 UTC 00:00:01");
+        << "zh_CN" << QDateTime(day, QTime(0, 0, 1), Qt::UTC) << QStringLiteral("2024/5/3 00:00:01");
     QTest::newRow("en_US evening") << "en_US" << QDateTime(day, QTime(21, 30, 0), Qt::UTC)
-                                   << QStringLiteral("5/3/24 9:30:00 PM UTC");
+                                   << QStringLiteral("5/3/24 9:30:00 PM");
 }
 
 void TestErrorLog::errorTimeText()
