@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "app/Windows.h"
+#include "frames/frmSplash.h"
 #include "library/LibraryKeys.h"
 #include "study/frmMain.h"
 
@@ -12,6 +13,8 @@ namespace zilumo::Start {
 
 frmMain *Main(MdlVar &state)
 {
+    // 1. The splash window, not waited for: it closes itself.
+    (new frmSplash)->Form_Load();
     // 2. Without the library file the program cannot run.
     if (!Program::fileExists(Program::pathInFolder(QStringLiteral("cnWord.mdb")))) {
         msgBox(QStringLiteral("字库错误，不能运行！"), QStringLiteral("错误"), MsgButtons::Ok);

@@ -12,6 +12,7 @@
 #include "app/RuntimeError.h"
 #include "app/Twips.h"
 #include "app/Windows.h"
+#include "frames/frmAbout.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
@@ -71,6 +72,7 @@ void frmMain::connectHandlers()
     on(cmdDiffWord, &QPushButton::clicked, &frmMain::cmdDiffWord_Click);
     on(chkDiffWord, &CheckBox::click, &frmMain::chkDiffWord_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
+    on(mnAbout, &QAction::triggered, &frmMain::mnAbout_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
         connect(sender, signal, this, [this, mode, guarded] {
@@ -167,6 +169,8 @@ void frmMain::cmdOK_Click()
     }
     Windows::endProgram();
 }
+
+void frmMain::mnAbout_Click() { frmAbout::showAbout(this); }
 
 // ---- Filters --------------------------------------------------------------
 
