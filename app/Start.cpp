@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/Windows.h"
+#include "frames/frmSplash.h"
 #include "study/frmMain.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ namespace zilumo::Start {
 
 frmMain *Main(MdlVar &state)
 {
+    // 1. The splash window, not waited for: it closes itself.
+    (new frmSplash)->Form_Load();
     // 2. Without the library file the program cannot run.
     if (!Program::fileExists(Program::pathInFolder(QStringLiteral("cnWord.mdb")))) {
         msgBox(QStringLiteral("字库错误，不能运行！"), QStringLiteral("错误"), MsgButtons::Ok);

@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/Windows.h"
+#include "frames/frmAbout.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
@@ -74,6 +75,7 @@ void frmMain::connectHandlers()
     on(chkDiffWord, &CheckBox::click, &frmMain::chkDiffWord_Click);
     on(cmdSaveSetting, &QPushButton::clicked, &frmMain::cmdSaveSetting_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
+    on(mnAbout, &QAction::triggered, &frmMain::mnAbout_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
         connect(sender, signal, this, [this, mode, guarded] {
@@ -180,6 +182,8 @@ void frmMain::cmdOK_Click()
     }
     Windows::endProgram();
 }
+
+void frmMain::mnAbout_Click() { frmAbout::showAbout(this); }
 
 // ---- Filters --------------------------------------------------------------
 

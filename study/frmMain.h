@@ -71,6 +71,9 @@ public:
     // Ending the program.
     void cmdOK_Click();
 
+    // The About window, modal.
+    void mnAbout_Click();
+
     // Window geometry in twips, as the layouts give it (outer height includes
     // the title bar and the borders).
     int windowHeightTwips() const;
