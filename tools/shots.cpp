@@ -1,5 +1,6 @@
 // zilumo-shots: renders the study window offscreen into PNG files for the
-// README. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
+// README, in the large and the small layout. Run with QT_QPA_PLATFORM=offscreen
+// from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTextStream>
 
 using namespace zilumo;
@@ -31,5 +33,9 @@ int main(int argc, char **argv)
     window.show();
     QApplication::processEvents();
     window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-window.png")));
+    // The small layout, as the layout button switches to it.
+    window.cmdSmall->click();
+    QApplication::processEvents();
+    window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-small.png")));
     return 0;
 }
