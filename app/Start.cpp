@@ -1,12 +1,14 @@
 #include "app/Start.h"
 
+#include "app/ErrorLog.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/Program.h"
-#include "app/RuntimeError.h"
+#include "app/Settings.h"
 #include "app/Windows.h"
-#include "library/LibraryKeys.h"
 #include "study/frmMain.h"
+
+#include <memory>
 
 namespace zilumo::Start {
 
@@ -18,12 +20,22 @@ frmMain *Main(MdlVar &state)
         Windows::endProgram();
         return nullptr;
     }
+    // 3. The saved settings, or the built-in defaults.
+    LoadSettings(state);
     // 4. Show the study window; its load handler does the rest.
-    auto *window = new frmMain(state);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->Form_Load();
-    window->show();
-    return window;
+    std::unique_ptr<frmMain> window;
+    try {
+        window = std::make_unique<frmMain>(state);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->Form_Load();
+        window->show();
+    } catch (const std::exception &error) {
+        LogError(QStringLiteral("Start"), QStringLiteral("Main"), error);
+        // Without a visible study window nothing could end the program.
+        if (!window || !window->isVisible())
+            return nullptr;
+    }
+    return window.release();
 }
 
 }  // namespace zilumo::Start

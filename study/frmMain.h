@@ -66,6 +66,9 @@ public:
     void SpeakCommand(QPlainTextEdit *txtObjW);
     void StopSpeakCommand();
 
+    // Saving the settings for the next start.
+    void cmdSaveSetting_Click();
+
     // Ending the program.
     void cmdOK_Click();
 
@@ -191,15 +194,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-    // Where a load failure goes (the error log); replaceable until it exists.
-    std::function<void(const QString &, const QString &, const RuntimeError &)> loadFailureHandler;
-
 private:
     void createControls();
     void refillUnits();
     void SelectSavedEntry(DropList &list, const QString &text);
     QString selectionQuery() const;
-    void reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error);
     void createMenu();
     void connectHandlers();
     void applyDifficultLook();

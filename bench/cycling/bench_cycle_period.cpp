@@ -1,9 +1,11 @@
 // Measures how long one automatic cycling period really lasts with the real
-// timer: the study window cycles through the default library, and every
-// iteration waits for the next card. The reported time is the period; the
-// counter "deviation_pct" is how far the mean lies from the slider's seconds.
+// timer: the study window cycles through a library, and every iteration waits
+// for the next card. The reported time is the period; the counter
+// "deviation_pct" is how far the mean lies from the slider's seconds.
 //
 //   bench_cycle_period [--benchmark_filter=...]
+
+#include "BenchLibrary.h"
 
 #include "app/CheckBox.h"
 #include "app/MdlVar.h"
@@ -16,9 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,22 +27,11 @@ using namespace zilumo;
 
 namespace {
 
-bool buildLibrary(const QString &dir)
+void BM_CyclePeriod(benchmark::State &run)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(ZILUMO_MKLIB), {QStringLiteral("--out"), dir, QStringLiteral(ZILUMO_SOURCE_TABLE)});
-    return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-void BM_CyclePeriod(benchmark::State &bench)
-{
-    const int seconds = int(bench.range(0));
-    QTemporaryDir folder;
-    if (!buildLibrary(folder.path())) {
-        bench.SkipWithError("the library tool failed");
-        return;
-    }
-    Program::setFolder(folder.path());
+    const int seconds = int(run.range(0));
+    bench::BenchLibrary library(200);
+    Program::setFolder(library.folder());
     Windows::setEndHandler([] {});
     MdlVar state;
     frmMain window(state);
@@ -61,19 +50,19 @@ void BM_CyclePeriod(benchmark::State &bench)
     QElapsedTimer clock;
     window.ChkCycleAuto->QAbstractButton::click();
     clock.start();
-    for (auto _ : bench) {
+    for (auto _ : run) {
         loop.exec();
         const double period = double(clock.nsecsElapsed()) / 1e9;
         clock.restart();
-        bench.SetIterationTime(period);
+        run.SetIterationTime(period);
         total += period;
         longest = std::max(longest, period);
     }
     window.ChkCycleAuto->QAbstractButton::click();
-    const double mean = total / double(bench.iterations());
-    bench.counters["period_s"] = mean;
-    bench.counters["longest_s"] = longest;
-    bench.counters["deviation_pct"] = (mean - seconds) / seconds * 100.0;
+    const double mean = total / double(run.iterations());
+    run.counters["period_s"] = mean;
+    run.counters["longest_s"] = longest;
+    run.counters["deviation_pct"] = (mean - seconds) / seconds * 100.0;
     Program::setFolder(QString());
 }
 

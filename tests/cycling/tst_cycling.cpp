@@ -1,7 +1,7 @@
 // Automatic cycling: the timer driven tick by tick, the progress bar, the speed
 // slider and the menu items that mirror the check boxes.
 
-#include "StudyFixture.h"
+#include "LoadedWindow.h"
 
 #include "app/CheckBox.h"
 #include "app/MessageBox.h"
@@ -15,13 +15,13 @@
 #include <QTimer>
 
 using namespace zilumo;
-using test::StudyWindow;
+using test::LoadedWindow;
 
 namespace {
 
 // Switches cycling on with the check box, then stops the real timer so that
 // the test alone drives the ticks.
-void switchOn(StudyWindow &study)
+void switchOn(LoadedWindow &study)
 {
     test::userClick(study->ChkCycleAuto);
     QVERIFY(study->TimProg->isActive());
@@ -30,7 +30,7 @@ void switchOn(StudyWindow &study)
 
 // Ticks until the bar shows 0, failing if the card moves meanwhile; returns the
 // number of ticks taken.
-int ticksUntilBarEmpty(StudyWindow &study, int limit = 10000)
+int ticksUntilBarEmpty(LoadedWindow &study, int limit = 10000)
 {
     const int start = study.position();
     int ticks = 0;
@@ -92,7 +92,7 @@ private Q_SLOTS:
     {
         // The built-in default is read as milliseconds; loading moves no
         // slider by hand, so the stored value stays as it was.
-        StudyWindow study([](MdlVar &state) { state.settings.CycleIntervalSec = 5500; });
+        LoadedWindow study([](MdlVar &state) { state.settings.CycleIntervalSec = 5500; });
         QCOMPARE(study->SldSpeed->value(), 6);
         QCOMPARE(study->ProgBarSpeed->maximum(), 6000);
         QCOMPARE(study.state.settings.CycleIntervalSec, 5500);
@@ -102,7 +102,7 @@ private Q_SLOTS:
 
     void userMovesSlider()
     {
-        StudyWindow study([](MdlVar &state) { state.settings.CycleIntervalSec = 5; });
+        LoadedWindow study([](MdlVar &state) { state.settings.CycleIntervalSec = 5; });
         switchOn(study);
         QTest::keyClick(study->SldSpeed, Qt::Key_PageUp);
         QCOMPARE(study->SldSpeed->value(), 10);
@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         QFETCH(int, seconds);
         QFETCH(bool, barShown);
-        StudyWindow study;
+        LoadedWindow study;
         // Every tick counts the milliseconds of real time between two ticks.
         QCOMPARE(study->TimProg->interval(), CycleTimer::TickMs);
         QCOMPARE(study->TimProg->timerType(), Qt::PreciseTimer);
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void cardWaitsWhileSpeaking()
     {
         QFETCH(bool, random);
-        StudyWindow study;
+        LoadedWindow study;
         study->SldSpeed->setValue(1);
         switchOn(study);
         if (random)
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(int, ticks);
-        StudyWindow study;
+        LoadedWindow study;
         study->SldSpeed->setValue(from);
         switchOn(study);
         for (int tick = 0; tick < ticks; ++tick)
@@ -243,7 +243,7 @@ private Q_SLOTS:
 
     void offAndOnContinuesPeriod()
     {
-        StudyWindow study;
+        LoadedWindow study;
         study->SldSpeed->setValue(2);
         switchOn(study);
         test::userClick(study->ChkDispProgress);
@@ -280,7 +280,7 @@ private Q_SLOTS:
 
     void failedMoveShowsOneBoxAndStartsNextPeriod()
     {
-        StudyWindow study;
+        LoadedWindow study;
         study->SldSpeed->setValue(1);
         switchOn(study);
         for (int tick = 0; tick < 101; ++tick)
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
     void menuAndCheckBoxAgree()
     {
-        StudyWindow study;
+        LoadedWindow study;
         auto agree = [&](const char *step) {
             const QByteArray where(step);
             QVERIFY2(study->mnAutoCycle->isChecked() == (study->ChkCycleAuto->value() == 1), where);

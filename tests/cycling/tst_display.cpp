@@ -1,6 +1,6 @@
 // Display options, colours and the two layouts of the study window.
 
-#include "StudyFixture.h"
+#include "LoadedWindow.h"
 
 #include "app/CheckBox.h"
 #include "app/Colors.h"
@@ -19,7 +19,7 @@
 #include <optional>
 
 using namespace zilumo;
-using test::StudyWindow;
+using test::LoadedWindow;
 
 namespace {
 
@@ -89,7 +89,7 @@ class DisplayTest : public QObject {
 private:
     std::unique_ptr<test::ProgramFolder> folder;
 
-    static void checkLayout(const StudyWindow &study, bool small)
+    static void checkLayout(const LoadedWindow &study, bool small)
     {
         QCOMPARE(study->cmdSmall->text(), small ? QStringLiteral("大屏幕") : QStringLiteral("小屏幕"));
         // The height to the nearest whole pixel.
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QFETCH(int, topSmall);
         QFETCH(int, width);
         QFETCH(int, height);
-        StudyWindow study;
+        LoadedWindow study;
         const QWidget *widget = study->findChild<QWidget *>(control);
         QVERIFY(widget);
         auto check = [&](bool small, const char *when) {
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void loadsSavedLayout()
     {
-        StudyWindow study([](MdlVar &state) { state.settings.SmallScreen = true; });
+        LoadedWindow study([](MdlVar &state) { state.settings.SmallScreen = true; });
         checkLayout(study, true);
         QCOMPARE(study->fraWord->pos(), Twips::rect(120, 40, 0, 0).topLeft());
         QCOMPARE(study->cmdSmall->pos(), Twips::rect(7730, 100, 0, 0).topLeft());
@@ -188,7 +188,7 @@ private Q_SLOTS:
 
     void progressBarFollowsStatusBar()
     {
-        StudyWindow study;
+        LoadedWindow study;
         study->show();
         QVERIFY(QTest::qWaitForWindowExposed(study.window.get()));
         auto check = [&](const char *when) {
@@ -210,7 +210,7 @@ private Q_SLOTS:
 
     void doubleClickOnBackgroundSwitchesLayout()
     {
-        StudyWindow study;
+        LoadedWindow study;
         study->show();
         QVERIFY(QTest::qWaitForWindowExposed(study.window.get()));
 
@@ -234,7 +234,7 @@ private Q_SLOTS:
 
     void cancelAppliesLastChosenColour()
     {
-        StudyWindow study([](MdlVar &state) { state.settings.CardBackColor = 0xFFFFFF; });
+        LoadedWindow study([](MdlVar &state) { state.settings.CardBackColor = 0xFFFFFF; });
         ColourDialogAnswers dialog;
         dialog.choose(Red);
         dialog.cancel();
@@ -263,7 +263,7 @@ private Q_SLOTS:
 
     void backColourClearsCardUntilNextCard()
     {
-        StudyWindow study([](MdlVar &state) {
+        LoadedWindow study([](MdlVar &state) {
             state.settings.CardBackColor = 0xFFFFFF;
             state.settings.CardForeColor = 0x000000;
             state.settings.GridColor = 0x808080;
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, shown);
         QFETCH(QString, reading);
-        StudyWindow study([](MdlVar &state) {
+        LoadedWindow study([](MdlVar &state) {
             state.settings.ShowPhrases = 1;
             state.settings.ShowSentence = 1;
             state.settings.ShowSimilar = 1;
@@ -354,7 +354,7 @@ private Q_SLOTS:
     void savedDisplayValuesApplyAtStartUp()
     {
         // The boxes are ticked by design; a saved 0 clears them through their handlers.
-        StudyWindow study([](MdlVar &state) {
+        LoadedWindow study([](MdlVar &state) {
             state.settings.ShowPhrases = 0;
             state.settings.ShowSentence = 1;
             state.settings.ShowSimilar = 0;

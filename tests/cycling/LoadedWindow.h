@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MdlVar.h"
+#include "app/Program.h"
 #include "app/Windows.h"
 #include "library/Database.h"
 #include "study/frmMain.h"
@@ -25,22 +26,27 @@ inline const QString ThreeCards = QStringLiteral(
 // is its signal).
 inline void userClick(QAbstractButton *button) { button->QAbstractButton::click(); }
 
-// A loaded study window on the library of the current program folder. The
-// program's end is observed instead of stopping the test.
-struct StudyWindow {
+// A study window loaded on the library of the current program folder (shared
+// by a whole test case), with the values of the settings the test prepares.
+// The program's end is observed instead of stopping the test; a failure of the
+// load fails the test.
+struct LoadedWindow {
     MdlVar state;
     std::unique_ptr<frmMain> window;
     Windows::EndHandler previousEnd;
 
-    explicit StudyWindow(const std::function<void(MdlVar &)> &prepare = {})
+    explicit LoadedWindow(const std::function<void(MdlVar &)> &prepare = {})
     {
         previousEnd = Windows::setEndHandler([] {});
         if (prepare)
             prepare(state);
         window = std::make_unique<frmMain>(state);
+        const auto logged = loggedErrors(Program::folder()).size();
         window->Form_Load();
+        if (loggedErrors(Program::folder()).size() != logged)
+            QTest::qFail(qPrintable(loggedErrors(Program::folder()).join(u' ')), __FILE__, __LINE__);
     }
-    ~StudyWindow()
+    ~LoadedWindow()
     {
         window.reset();
         Windows::setEndHandler(std::move(previousEnd));
