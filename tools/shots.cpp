@@ -1,5 +1,6 @@
-// zilumo-shots: renders the windows offscreen into PNG files for the
-// README. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
+// zilumo-shots: renders the windows offscreen into PNG files for the README:
+// the study window in the large and the small layout, the splash and the About
+// window. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTextStream>
 
 using namespace zilumo;
@@ -42,5 +44,9 @@ int main(int argc, char **argv)
     about.Form_Load();
     about.show();
     about.grab().save(QDir(args[1]).filePath(QStringLiteral("about.png")));
+    // The small layout, as the layout button switches to it.
+    window.cmdSmall->click();
+    QApplication::processEvents();
+    window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-small.png")));
     return 0;
 }
