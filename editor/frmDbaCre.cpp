@@ -3,10 +3,10 @@
 #include "app/CheckBox.h"
 #include "app/Conversions.h"
 #include "app/DropList.h"
+#include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
-#include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "editor/LimitedTextBox.h"
 #include "library/Database.h"
@@ -114,17 +114,8 @@ void frmDbaCre::Form_Load()
         else if (s.TableMode == 2 || s.TableMode == 3)
             CmbTable->setText(QStringLiteral("表2"));
     } catch (const RuntimeError &error) {
-        reportLoadFailure(error);
+        LogError(WindowName, QStringLiteral("Form_Load"), error);
     }
-}
-
-void frmDbaCre::reportLoadFailure(const RuntimeError &error)
-{
-    msgBox(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2\r\n（%3，Form_Load）")
-               .arg(error.description())
-               .arg(error.number())
-               .arg(WindowName),
-           QStringLiteral("错误！ 软件版本：") + Program::versionText(), MsgButtons::Ok, MsgIcon::Stop);
 }
 
 void frmDbaCre::showEvent(QShowEvent *event)

@@ -19,7 +19,6 @@ class CheckBox;
 class DropList;
 class LimitedTextBox;
 class Recordset;
-class RuntimeError;
 class frmMain;
 struct MdlVar;
 
@@ -104,7 +103,6 @@ private:
     QString hintFor(const QObject *box) const;
     static int unitKeyCode(const QKeyEvent &key);
     bool unitEmptyOrAllSelected() const;
-    void reportLoadFailure(const RuntimeError &error);
 
     frmMain &m_main;
     MdlVar &m_state;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QColorDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -65,8 +66,14 @@ public:
     void SpeakCommand(QPlainTextEdit *txtObjW);
     void StopSpeakCommand();
 
+    // Saving the settings for the next start.
+    void cmdSaveSetting_Click();
+
     // Ending the program.
     void cmdOK_Click();
+
+    // The About window, modal.
+    void mnAbout_Click();
 
     // ---- Library editor "字库管理" (editor/frmMainEditor.cpp) ----
     // Switches cycling off and shows the editor modally, loading it first
@@ -166,21 +173,49 @@ public:
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
 
+    // ---- Automatic cycling, display options, colours and the two layouts ----
+    void ChkCycleAuto_Click();
+    void chkRandom_Click();
+    void ChkDispProgress_Click();
+    void SldSpeed_Scroll();
+    void TimProg_Timer();
+    void mnAutoCycle_Click();
+    void mnRandom_Click();
+    void mnDispProgress_Click();
+    void ChkPron_Click();
+    void chkPhrase_Click();
+    void chkSentence_Click();
+    void chkSameW_Click();
+    void PicBackColor_Click();
+    void PicForeColor_Click();
+    void PicFrame_Click();
+    // Lays the window out: small not 0 for the small layout, 0 for the large
+    // one; sets the caption of button (cmdSmall).
+    void ArrangeScreen(QPushButton *button, std::int16_t small);
+    void cmdSmall_Click();
+    void Form_DblClick();
+    // The colour dialog shared by the three swatches; created at its first use
+    // and shown through Windows::showModal.
+    QColorDialog *ComDlgSetting = nullptr;
+
+private:
+    void connectDisplayHandlers();
+    void fillProgressBar();
+    QColor showColorDialog(const PictureBox &swatch);
+    bool m_inTick = false;  // a tick is running (a message box of a move may be open)
+    // ---- End of cycling, display options, colours and layouts ----
+
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-    // Where a load failure goes (the error log); replaceable until it exists.
-    std::function<void(const QString &, const QString &, const RuntimeError &)> loadFailureHandler;
-
 private:
     void createControls();
     void refillUnits();
     void SelectSavedEntry(DropList &list, const QString &text);
     QString selectionQuery() const;
-    void reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error);
     void createMenu();
     void connectHandlers();
     void applyDifficultLook();

@@ -312,8 +312,14 @@ private Q_SLOTS:
         state->selection.SelGrade = 9;  // not an entry of the editor's grade list
         frmDbaCre *editor = openEditor();
         QVERIFY(editor);
+        // Logged with the window's and the handler's names, then shown.
         QCOMPARE(boxes->boxes().size(), 1);
         QVERIFY(boxes->boxes().first().text.contains(QStringLiteral("380")));
+        QFile log(folder->file(QStringLiteral("datelog.txt")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY(logged.contains("frmDbaCre"));
+        QVERIFY(logged.contains("Form_Load"));
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->cmbLevel->text(), QString());
         QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
@@ -726,6 +732,7 @@ private Q_SLOTS:
 
         frmDbaCre *editor = openEditor();
         QCOMPARE(main->ChkCycleAuto->value(), 0);  // cycling is switched off first
+        QVERIFY(!main->TimProg->isActive());
         editor->cmbChapter->setText(QStringLiteral("12"));
         moves(*editor, QStringLiteral("N"));
         click(editor->cmdOK);
