@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -62,14 +63,27 @@ LimitedTextBox *recordBox(QWidget *parent, const char *name, Place place, int ma
 }
 
 // A button with a picture and no caption, named by its tool tip.
-QPushButton *pictureButton(QWidget *parent, const char *name, Place place, QStyle::StandardPixmap picture,
+QPushButton *pictureButton(QWidget *parent, const char *name, Place place, const QIcon &picture,
                            const QString &toolTip, int pictureWidth = 20)
 {
     auto *button = at(new QPushButton(parent), name, place, toolTip);
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(picture);
     button->setIconSize(QSize(pictureWidth, 20));
     button->setAccessibleName(toolTip);
     return button;
+}
+
+// The picture of 增加: a green plus sign.
+QIcon plusPicture()
+{
+    QPixmap pixmap(21, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2e, 0x8b, 0x3a));
+    painter.drawRect(8, 3, 5, 14);
+    painter.drawRect(3, 8, 15, 4);
+    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -149,20 +163,22 @@ void frmDbaCre::createControls()
     ChkCreSound = at(new CheckBox(QStringLiteral("发音检查"), frame2), "ChkCreSound", {120, 3780, 1095, 255},
                      QStringLiteral("可控制离开各输入框时是否发音。注：由于存在多音字，因此在有些情况下发音不正确（特别是单个字时）"));
     ChkCreSound->setEnabled(false);
-    cmdModi = pictureButton(frame2, "cmdModi", {1320, 3720, 735, 375}, QStyle::SP_FileDialogDetailedView,
+    auto picture = [this](QStyle::StandardPixmap kind) { return style()->standardIcon(kind); };
+    auto buttonAt = [](int left) { return Place{left, 3720, 735, 375}; };  // the row of picture buttons
+    cmdModi = pictureButton(frame2, "cmdModi", buttonAt(1320), picture(QStyle::SP_FileDialogDetailedView),
                             QStringLiteral("修改"));
-    cmdNew = pictureButton(frame2, "cmdNew", {2040, 3720, 735, 375}, QStyle::SP_FileIcon, QStringLiteral("增加"), 21);
-    cmdSave = pictureButton(frame2, "cmdSave", {2760, 3720, 735, 375}, QStyle::SP_DialogSaveButton,
+    cmdNew = pictureButton(frame2, "cmdNew", buttonAt(2040), plusPicture(), QStringLiteral("增加"), 21);
+    cmdSave = pictureButton(frame2, "cmdSave", buttonAt(2760), picture(QStyle::SP_DialogSaveButton),
                             QStringLiteral("保存"), 21);
     cmdSave->setEnabled(false);
-    cmdDel = pictureButton(frame2, "cmdDel", {3600, 3720, 735, 375}, QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    cmdTop = pictureButton(frame2, "cmdTop", {4560, 3720, 735, 375}, QStyle::SP_MediaSkipBackward,
+    cmdDel = pictureButton(frame2, "cmdDel", buttonAt(3600), picture(QStyle::SP_TrashIcon), QStringLiteral("删除"));
+    cmdTop = pictureButton(frame2, "cmdTop", buttonAt(4560), picture(QStyle::SP_MediaSkipBackward),
                            QStringLiteral("首字"));
-    cmdPrev = pictureButton(frame2, "cmdPrev", {5280, 3720, 735, 375}, QStyle::SP_MediaSeekBackward,
+    cmdPrev = pictureButton(frame2, "cmdPrev", buttonAt(5280), picture(QStyle::SP_MediaSeekBackward),
                             QStringLiteral("前一字"));
-    cmdNext = pictureButton(frame2, "cmdNext", {6000, 3720, 735, 375}, QStyle::SP_MediaSeekForward,
+    cmdNext = pictureButton(frame2, "cmdNext", buttonAt(6000), picture(QStyle::SP_MediaSeekForward),
                             QStringLiteral("下一字"));
-    cmdButtom = pictureButton(frame2, "cmdButtom", {6720, 3720, 735, 375}, QStyle::SP_MediaSkipForward,
+    cmdButtom = pictureButton(frame2, "cmdButtom", buttonAt(6720), picture(QStyle::SP_MediaSkipForward),
                               QStringLiteral("末字"));
 
     // The return and the directions.

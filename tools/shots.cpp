@@ -1,12 +1,14 @@
 // zilumo-shots: renders the windows offscreen into PNG files for the README:
 // the study window in the large and the small layout, the splash and the About
-// window. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
+// window, the library editor browsing and editing. Run with
+// QT_QPA_PLATFORM=offscreen from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/Windows.h"
+#include "editor/frmDbaCre.h"
 #include "frames/frmAbout.h"
 #include "frames/frmSplash.h"
 #include "study/frmMain.h"
@@ -44,6 +46,19 @@ int main(int argc, char **argv)
     about.Form_Load();
     about.show();
     about.grab().save(QDir(args[1]).filePath(QStringLiteral("about.png")));
+    // The library editor, shown without waiting, browsing and then editing the
+    // record it shows ("修改"); nothing is saved.
+    Windows::setModalHandler([](QDialog *dialog) {
+        dialog->show();
+        return 0;
+    });
+    window.cmdCreWordDba->click();
+    QApplication::processEvents();
+    window.DbaCre->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-browse.png")));
+    window.DbaCre->cmdModi->click();
+    QApplication::processEvents();
+    window.DbaCre->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-edit.png")));
+    window.DbaCre->hide();
     // The small layout, as the layout button switches to it.
     window.cmdSmall->click();
     QApplication::processEvents();
