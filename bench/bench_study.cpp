@@ -6,12 +6,10 @@
 #include "app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
-#include "app/Windows.h"
 #include "library/Database.h"
 #include "library/MdlDba.h"
 #include "study/frmMain.h"
 
-#include <QApplication>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -65,15 +63,3 @@ static void BM_FilterChange(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Windows::installFontSubstitutions();
-    Windows::setEndHandler([] {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -52,16 +52,6 @@ QFont songti(double points)
     return font;
 }
 
-LimitedTextBox *recordBox(QWidget *parent, const char *name, Place place, int maxLength, bool multiLine,
-                          const QString &designText, const QString &toolTip)
-{
-    auto *box = at(new LimitedTextBox(maxLength, multiLine, parent), name, place, toolTip);
-    box->setFont(songti(18));
-    box->setText(designText);
-    box->setLocked(true);
-    return box;
-}
-
 // A button with a picture and no caption, named by its tool tip.
 QPushButton *pictureButton(QWidget *parent, const char *name, Place place, const QIcon &picture,
                            const QString &toolTip, int pictureWidth = 20)
@@ -142,21 +132,38 @@ void frmDbaCre::createControls()
     ChkWordType = at(new CheckBox(QStringLiteral("是中文"), frame2), "ChkWordType", {1680, 360, 975, 255},
                      QStringLiteral("区分中文或拼音"));
     ChkWordType->setValue(1);
-    txtWord = recordBox(frame2, "txtWord", {1680, 840, 1215, 495}, 4, false, QStringLiteral("生字"),
-                        QStringLiteral("输入生字"));
-    caption(frame2, QStringLiteral("生字"), {960, 960, 615, 255}, Qt::AlignRight, txtWord);
-    txtPron = recordBox(frame2, "txtPron", {3960, 840, 1695, 495}, 10, false, QStringLiteral("Pinyin"),
-                        QStringLiteral("输入拼音"));
-    caption(frame2, QStringLiteral("拼音"), {3120, 960, 735, 255}, Qt::AlignRight, txtPron);
-    txtPhase = recordBox(frame2, "txtPhase", {1680, 1440, 5775, 480}, 40, false, QStringLiteral("中"),
-                         QStringLiteral("输入生字的组词，各组词用逗号隔开"));
-    caption(frame2, QStringLiteral("组词"), {960, 1560, 615, 255}, Qt::AlignRight, txtPhase);
-    txtSentence = recordBox(frame2, "txtSentence", {1680, 2040, 5775, 960}, 40, true, QStringLiteral("中"),
-                            QStringLiteral("输入用生字造的句子。用句号结束"));
-    caption(frame2, QStringLiteral("造句"), {960, 2160, 615, 255}, Qt::AlignRight, txtSentence);
-    txtSame = recordBox(frame2, "txtSame", {1680, 3120, 5775, 480}, 20, false, QStringLiteral("中"),
-                        QStringLiteral("输入生字的形近字、同音字、近音字。各字之间用逗号隔开"));
-    caption(frame2, QStringLiteral("形近字,同音"), {120, 3120, 1455, 255}, Qt::AlignRight, txtSame);
+    // The record boxes: each with its label, limit, design text and tool tip.
+    struct RecordBox {
+        LimitedTextBox *&box;
+        const char *name;
+        Place place;
+        int maxLength;
+        bool multiLine;
+        QString designText;
+        QString toolTip;
+        QString label;
+        Place labelPlace;
+    };
+    const RecordBox recordBoxes[] = {
+        {txtWord, "txtWord", {1680, 840, 1215, 495}, 4, false, QStringLiteral("生字"), QStringLiteral("输入生字"),
+         QStringLiteral("生字"), {960, 960, 615, 255}},
+        {txtPron, "txtPron", {3960, 840, 1695, 495}, 10, false, QStringLiteral("Pinyin"), QStringLiteral("输入拼音"),
+         QStringLiteral("拼音"), {3120, 960, 735, 255}},
+        {txtPhase, "txtPhase", {1680, 1440, 5775, 480}, 40, false, QStringLiteral("中"),
+         QStringLiteral("输入生字的组词，各组词用逗号隔开"), QStringLiteral("组词"), {960, 1560, 615, 255}},
+        {txtSentence, "txtSentence", {1680, 2040, 5775, 960}, 40, true, QStringLiteral("中"),
+         QStringLiteral("输入用生字造的句子。用句号结束"), QStringLiteral("造句"), {960, 2160, 615, 255}},
+        {txtSame, "txtSame", {1680, 3120, 5775, 480}, 20, false, QStringLiteral("中"),
+         QStringLiteral("输入生字的形近字、同音字、近音字。各字之间用逗号隔开"), QStringLiteral("形近字,同音"),
+         {120, 3120, 1455, 255}},
+    };
+    for (const RecordBox &r : recordBoxes) {
+        r.box = at(new LimitedTextBox(r.maxLength, r.multiLine, frame2), r.name, r.place, r.toolTip);
+        r.box->setFont(songti(18));
+        r.box->setText(r.designText);
+        r.box->setLocked(true);
+        caption(frame2, r.label, r.labelPlace, Qt::AlignRight, r.box);
+    }
     caption(frame2, QStringLiteral("字,近音字"), {600, 3360, 975, 255}, Qt::AlignRight);
     txtSame->setAccessibleName(QStringLiteral("形近字,同音字,近音字"));
 

@@ -12,7 +12,6 @@
 #include "library/Database.h"
 #include "study/frmMain.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -91,15 +90,3 @@ static void BM_EditorQueryOnly(benchmark::State &state)
         benchmark::DoNotOptimize(open.vars.LibraryDb->openRecordset(query));
 }
 BENCHMARK(BM_EditorQueryOnly)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Windows::installFontSubstitutions();
-    Windows::setEndHandler([] {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

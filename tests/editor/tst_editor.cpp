@@ -163,6 +163,17 @@ private:
         return editor;
     }
 
+    // The study window on the fixture and its editor, opened on its own
+    // selection (lesson 1) or then moved to another lesson.
+    frmDbaCre *editorOn(const QString &lesson = {})
+    {
+        start();
+        frmDbaCre *editor = openEditor();
+        if (editor && !lesson.isEmpty())
+            editor->cmbChapter->setText(lesson);
+        return editor;
+    }
+
     static void click(QPushButton *button)
     {
         if (!button->isEnabled())
@@ -382,9 +393,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, lesson);
         QFETCH(QString, moves);
-        start();
-        frmDbaCre *editor = openEditor();
-        editor->cmbChapter->setText(lesson);
+        frmDbaCre *editor = editorOn(lesson);
         EditorTest::moves(*editor, moves);
         QTEST(editor->LblRecNum->text(), "counter");
         QTEST(moveButtons(*editor), "buttons");
@@ -404,9 +413,7 @@ private Q_SLOTS:
     void addThenSave()
     {
         QFETCH(QString, lesson);
-        start();
-        frmDbaCre *editor = openEditor();
-        editor->cmbChapter->setText(lesson);
+        frmDbaCre *editor = editorOn(lesson);
         const int before = library->count(QStringLiteral("课='%1'").arg(lesson));
         const QString counterBefore = editor->LblRecNum->text();
 
@@ -476,8 +483,7 @@ private Q_SLOTS:
     void addRefusesAUnitThatIsNoNumber()
     {
         QFETCH(QString, unit);
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->TxtUnit->setText(unit);
         const int before = library->count();
         const QString shown = editor->txtWord->text();
@@ -504,8 +510,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, moves);
         QFETCH(QString, changed);
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         EditorTest::moves(*editor, moves);
         const auto before = library->rows();
 
@@ -560,8 +565,7 @@ private Q_SLOTS:
         QFETCH(QString, phrases);
         QFETCH(QString, sentence);
         QFETCH(QString, storedWord);
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->cmbChapter->setText(QStringLiteral("2"));
         const qint64 id = library->rows(QStringLiteral("课='2'")).first()[Schema::Id].toLongLong();
         click(editor->cmdModi);
@@ -595,8 +599,7 @@ private Q_SLOTS:
 
     void saveClearsTheDifficultMark()
     {
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         moves(*editor, QStringLiteral("BP"));
         QCOMPARE(editor->txtWord->text(), QStringLiteral("你"));
         QCOMPARE(library->rows(QStringLiteral("拼音='nǐ'")).first()[Schema::Difficult].toInt(), 1);
@@ -625,9 +628,7 @@ private Q_SLOTS:
         QFETCH(QString, lesson);
         QFETCH(QString, moves);
         QFETCH(bool, yes);
-        start();
-        frmDbaCre *editor = openEditor();
-        editor->cmbChapter->setText(lesson);
+        frmDbaCre *editor = editorOn(lesson);
         EditorTest::moves(*editor, moves);
         const QString shown = editor->txtWord->text();
         boxes->answerNext(yes ? MsgResult::Yes : MsgResult::No);
@@ -654,8 +655,7 @@ private Q_SLOTS:
 
     void failedWritesAreReportedAndKeepTheRecord()
     {
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         const int before = library->count();
         library->db().execute(QStringLiteral(
             "CREATE TRIGGER refuse_insert BEFORE INSERT ON word BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
@@ -688,8 +688,7 @@ private Q_SLOTS:
 
     void closeBoxAfterAddKeepsTheEmptyRecord()
     {
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->cmbLevel->setText(QStringLiteral("3"));
         QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
         const auto studySet = state->CardRecordset;
@@ -786,8 +785,7 @@ private Q_SLOTS:
 
     void lessonTypedDigitByDigit()
     {
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->cmbChapter->setFocus();
         editor->cmbChapter->lineEdit()->selectAll();
         QTest::keyClick(editor->cmbChapter, Qt::Key_Delete);
@@ -817,8 +815,7 @@ private Q_SLOTS:
     void lessonTextIsOnlyAText()
     {
         QFETCH(QString, lesson);
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->TxtUnit->setText(QStringLiteral("2"));
         const int before = library->count();
         editor->cmbChapter->setFocus();
@@ -854,8 +851,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, selectAll);
         QFETCH(int, key);
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->TxtUnit->setText(text);
         editor->TxtUnit->setFocus();
         editor->TxtUnit->end(false);
@@ -868,8 +864,7 @@ private Q_SLOTS:
 
     void typingInTheUnitRunsTheQuery()
     {
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->TxtUnit->setFocus();
         editor->TxtUnit->selectAll();
         QTest::keyClick(editor->TxtUnit, Qt::Key_2);
@@ -882,8 +877,7 @@ private Q_SLOTS:
 
     void hintsFollowTheFocus()
     {
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         // The grade list, first in the focus order, has the focus on opening.
         QCOMPARE(QApplication::focusWidget(), editor->cmbLevel);
         QVERIFY(editor->LblNote->isVisible());
@@ -909,8 +903,7 @@ private Q_SLOTS:
 
     void focusOrder()
     {
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         editor->cmbLevel->setFocus();
         QList<QWidget *> visited = {QApplication::focusWidget()};
         for (int i = 0; i < 17; ++i) {
@@ -943,8 +936,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, box);
         QFETCH(QString, typed);
-        start();
-        frmDbaCre *editor = openEditor();
+        frmDbaCre *editor = editorOn();
         click(editor->cmdModi);
         auto *target = editor->findChild<LimitedTextBox *>(box);
         QVERIFY(target);
