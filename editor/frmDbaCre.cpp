@@ -135,10 +135,13 @@ void frmDbaCre::Form_Activate()
 
 void frmDbaCre::cmdOK_Click()
 {
-    if (ChangeDba)
-        m_main.RefreshAfterLibraryChange();
+    // The flag is cleared and the window hidden whatever the refresh meets;
+    // the study window's modal call returns only after the refresh.
+    const bool changed = ChangeDba != 0;
     ChangeDba = 0;
     hide();
+    if (changed)
+        m_main.RefreshAfterLibraryChange();
 }
 
 void frmDbaCre::closeEvent(QCloseEvent *event)
@@ -272,8 +275,11 @@ void frmDbaCre::cmdNew_Click()
     ChangeDba = -1;
     if (cmbLevel->text().isEmpty())
         cmbLevel->setText(QStringLiteral("1"));  // runs the query for grade 1
-    if (!m_records)
+    if (!m_records) {
+        if (!m_state.LibraryDb)
+            throw RuntimeError(ErrorNumber::ObjectRequired, QStringLiteral("DAO.Database"), QStringLiteral("没有打开的字库"));
         m_records = m_state.LibraryDb->openRecordset(filter().query());
+    }
     m_records->addNew();
     try {
         for (const auto &[field, value] : newRecordFields(filter()))

@@ -33,6 +33,10 @@ void frmMain::RefreshAfterLibraryChange()
     // Failures come back here instead of ending in a box, and the window goes
     // on with whichever selection could be opened.
     Events::Scope scope;
+    m_state.TreeOpen = 0;
+    discardLessonTree();
+    if (!m_state.LibraryDb)
+        return;
     const Selection &s = m_state.selection;
     const auto before = m_state.CardRecordset;
     auto attempt = [](auto &&step) {
@@ -54,8 +58,6 @@ void frmMain::RefreshAfterLibraryChange()
         attempt([&] { SelectListEntry(*cmbLevel, QString::number(s.SelGrade)); });
     if (m_state.CardRecordset == before)
         attempt([&] { OpenSelection(*m_state.LibraryDb); });
-    m_state.TreeOpen = 0;
-    discardLessonTree();
 }
 
 void frmMain::discardLessonTree()

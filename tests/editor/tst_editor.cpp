@@ -11,6 +11,7 @@
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
+#include "library/MdlDba.h"
 #include "library/Schema.h"
 #include "study/frmMain.h"
 #include "support/TestSupport.h"
@@ -317,6 +318,15 @@ private Q_SLOTS:
         QVERIFY(boxes->boxes().isEmpty());
     }
 
+    void soundCheckNeedsAReadyVoice()
+    {
+        start();
+        state->VoiceReady = 1;
+        frmDbaCre *editor = openEditor();
+        QVERIFY(editor->ChkCreSound->isEnabled());
+        QCOMPARE(editor->ChkCreSound->value(), 0);
+    }
+
     void loadFailureKeepsTheWindowUsable()
     {
         start();
@@ -338,6 +348,23 @@ private Q_SLOTS:
         editor->CmbTerm->setText(QStringLiteral("上学期"));
         editor->cmbChapter->setText(QStringLiteral("2"));
         QCOMPARE(editor->txtWord->text(), QStringLiteral("山"));
+    }
+
+    void withoutAnOpenLibraryTheEditorStaysUsable()
+    {
+        // As after a study window whose load could not open the library.
+        start();
+        state->LibraryDb.reset();
+        state->CardRecordset.reset();
+        frmDbaCre *editor = openEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
+        QCOMPARE(moveButtons(*editor), QStringLiteral("------"));
+        click(editor->cmdNew);
+        QCOMPARE(boxes->boxes().size(), 1);  // the failure is reported
+        QVERIFY(browsing(*editor));
+        click(editor->cmdOK);
+        QVERIFY(!editor->isVisible());
     }
 
     void recordDisplay_data()
@@ -734,6 +761,11 @@ private Q_SLOTS:
         QVERIFY(!main->TimProg->isActive());
         editor->cmbChapter->setText(QStringLiteral("12"));
         moves(*editor, QStringLiteral("N"));
+        // The study window's own record set is untouched by the editor's
+        // queries, and still moves (as the voice's events may ask meanwhile).
+        QCOMPARE(state->CardRecordset, studySet);
+        main->MoveCard(MoveNextRecord, 0);
+        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 4/ 5"));
         click(editor->cmdOK);
         QVERIFY(!editor->isVisible());
         // The window system gives the study window the focus back.
@@ -741,9 +773,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
         QCOMPARE(main->DbaCre, editor);
         QCOMPARE(state->CardRecordset, studySet);
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 3/ 5"));
-        QTest::mouseClick(main->cmdNext, Qt::LeftButton);
         QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 4/ 5"));
+        QTest::mouseClick(main->cmdNext, Qt::LeftButton);
+        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 5/ 5"));
 
         // The next showing keeps the editor's own filter, from its first record.
         QCOMPARE(openEditor(), editor);
