@@ -369,32 +369,44 @@ private Q_SLOTS:
 
     void recordDisplay_data()
     {
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QString>("change");  // made to the library before opening
         QTest::addColumn<QString>("moves");
-        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("word");    // "<stored>": the stored text of 生字
         QTest::addColumn<QString>("phrases");
         QTest::addColumn<int>("chinese");
-        QTest::newRow("chinese record decoded") << "" << "ā" << "ā字" << 0;
-        QTest::newRow("plain record as stored") << "N" << "AB" << "AB字" << 0;
+        QTest::newRow("chinese record decoded") << "1" << "" << "" << "天" << "天字" << 1;
+        QTest::newRow("pinyin record as stored") << "3" << "" << "" << "ā" << "ā字" << 0;
+        QTest::newRow("plain record as stored") << "3" << "" << "N" << "AB" << "AB字" << 0;
+        QTest::newRow("blank character, other fields decoded")
+            << "1" << "UPDATE word SET 生字='  ' WHERE ID=1" << "" << "" << "天字" << 1;
+        QTest::newRow("null type: as stored, box cleared")
+            << "1" << "UPDATE word SET Type=NULL WHERE ID=1" << "" << "<stored>" << "<stored>" << 0;
     }
 
     void recordDisplay()
     {
+        QFETCH(QString, lesson);
+        QFETCH(QString, change);
         QFETCH(QString, moves);
+        QFETCH(QString, word);
+        QFETCH(QString, phrases);
         Selection selection;
-        selection.SelLesson = QStringLiteral("3");
+        selection.SelLesson = lesson;
         start(selection);
+        if (!change.isEmpty())
+            library->db().execute(change);
         frmDbaCre *editor = openEditor();
         EditorTest::moves(*editor, moves);
-        QTEST(editor->txtWord->text(), "word");
-        QTEST(editor->txtPhase->text(), "phrases");
+        const QVariantMap first = library->rows(QStringLiteral("ID=1")).first();
+        QCOMPARE(editor->txtWord->text(), word == u"<stored>" ? first[Schema::Character].toString() : word);
+        QCOMPARE(editor->txtPhase->text(), phrases == u"<stored>" ? first[Schema::Phrases].toString() : phrases);
         QTEST(editor->ChkWordType->value(), "chinese");
-        editor->cmbChapter->setText(QStringLiteral("1"));
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("天"));
-        QCOMPARE(editor->txtPhase->text(), QStringLiteral("天字"));
-        QCOMPARE(editor->txtSentence->text(), QStringLiteral("天是句子。"));
-        QCOMPARE(editor->txtPron->text(), QStringLiteral("py"));
-        QCOMPARE(editor->txtSame->text(), QStringLiteral("相"));
-        QCOMPARE(editor->ChkWordType->value(), 1);
+        if (lesson == u"1" && change.isEmpty()) {
+            QCOMPARE(editor->txtSentence->text(), QStringLiteral("天是句子。"));
+            QCOMPARE(editor->txtPron->text(), QStringLiteral("py"));
+            QCOMPARE(editor->txtSame->text(), QStringLiteral("相"));
+        }
     }
 
     void moveButtonTable_data()
