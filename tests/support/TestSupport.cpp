@@ -30,13 +30,19 @@ bool makeLibrary(const QString &dir, const QString &sourceText)
         return false;
     source.write(text.toUtf8());
     source.close();
+    const bool built = runLibraryTool({QStringLiteral("--out"), dir, sourcePath});
+    QFile::remove(sourcePath);
+    return built;
+}
+
+bool runLibraryTool(const QStringList &arguments)
+{
     QProcess tool;
-    tool.start(QStringLiteral(ZILUMO_MKLIB), {QStringLiteral("--out"), dir, sourcePath});
+    tool.start(QStringLiteral(ZILUMO_MKLIB), arguments);
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         qWarning("library tool failed: %s", tool.readAllStandardError().constData());
         return false;
     }
-    QFile::remove(sourcePath);
     return true;
 }
 
