@@ -1,8 +1,10 @@
 // zilumo-shots: renders the windows offscreen into PNG files for the
-// README. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
+// README, and a sheet of random cards of each term (cards-<grade>-<term>.png).
+// Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
+#include "CardSheet.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/Windows.h"
@@ -33,6 +35,7 @@ int main(int argc, char **argv)
     window.show();
     QApplication::processEvents();
     window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-window.png")));
+    saveCardSheets(window, args[1]);
 
     frmSplash splash;
     splash.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -22,7 +22,15 @@ QString sourceHeader() { return SourceTable::header().join(u'\t') + u'\n'; }
 bool makeLibrary(const QString &dir, const QString &sourceText)
 {
     QString text = sourceText;
-    if (!text.startsWith(SourceTable::header().first()))
+    // The header is the first line that is neither empty nor a comment.
+    bool hasHeader = false;
+    for (const QString &line : sourceText.split(u'\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        hasHeader = line.startsWith(SourceTable::header().first());
+        break;
+    }
+    if (!hasHeader)
         text.prepend(sourceHeader());
     const QString sourcePath = QDir(dir).filePath(QStringLiteral("fixture.tsv"));
     QFile source(sourcePath);
