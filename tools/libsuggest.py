@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fills the suggestions of the character library's source table for review.
 
-    tools/libsuggest.py [--curriculum data/curriculum.txt] [--refresh FIELD ...]
+    tools/libsuggest.py [--curriculum data/curriculum.txt] [--refresh FIELD]...
                         [--dry-run] data/library.tsv
 
 Reads the lesson tables from the curriculum file (see its head) and writes one
@@ -9,17 +9,19 @@ record per item to the source table, in curriculum order. Values already in
 the source table are kept (they have been reviewed); empty fields get
 suggestions:
 
-  拼音    the reading given in the curriculum, else Unihan's kMandarin; every
-          character with several readings in kTGHZ2013 and no reading given is
+  拼音    the reading given in the curriculum, else Unihan's kMandarin (or
+          the first kTGHZ2013 reading where kMandarin is not among them);
+          every character with several readings and no reading given is
           listed for review.
   组词    2 to 4 common words with the character in the lesson's reading,
           ranked by frequency, words of characters met so far first; words
           with their pinyin come from @pinyin-pro/data, frequencies and parts
           of speech (to leave out names and places) from jieba's dictionary.
-  相近字  形近字 (shared Unihan kPhonetic class, or same radical with about as
-          many strokes) and 同音字/近音字 (same syllable, tone variants, and
-          the pairs z/zh c/ch s/sh n/l en/eng in/ing) among the library's own
-          characters, characters met so far first.
+  相近字  形近字 (a shared Unihan kPhonetic class, Cangjie codes one
+          component apart, a like four-corner code, the same radical with
+          about as many strokes) and 同音字/近音字 (same syllable, tone
+          variants, and the pairs z/zh c/ch s/sh n/l en/eng in/ing) among the
+          library's own characters, characters met so far first.
 
 造句 is never generated: sentences are written by hand. A reading given in
 the curriculum replaces the one in the table; --refresh 组词 (or 相近字, 拼音)
