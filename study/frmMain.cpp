@@ -22,6 +22,7 @@
 #include "library/Schema.h"
 #include "library/Scramble.h"
 #include "study/CardDisplay.h"
+#include "study/CycleTimer.h"
 #include "study/Filters.h"
 #include "study/RandomOrder.h"
 
@@ -107,6 +108,8 @@ void frmMain::connectHandlers()
                 cmdNext->click();
         });
     }
+
+    connectDisplayHandlers();
 }
 
 // ---- Load and end ---------------------------------------------------------
@@ -126,7 +129,8 @@ void frmMain::Form_Load()
         // 3. The saved filters, each selection refilling the lists below it.
         InitSystem();
         // 4.-6. Layout, speed and colours.
-        SldSpeed->setValue(int(m_state.settings.CycleIntervalSec));
+        ArrangeScreen(cmdSmall, std::int16_t(m_state.settings.SmallScreen ? -1 : 0));
+        SldSpeed->setValue(CycleTimer::sliderSeconds(m_state.settings.CycleIntervalSec));
         ProgBarSpeed->setMaximum(SldSpeed->value() * 1000);
         PicBackColor->setBackColor(m_state.settings.CardBackColor);
         PicForeColor->setBackColor(m_state.settings.CardForeColor);
@@ -412,8 +416,6 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
         });
     }
 }
-
-void frmMain::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
 
 // ---- Difficult characters ------------------------------------------------
 
