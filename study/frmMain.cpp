@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
@@ -341,6 +342,8 @@ void frmMain::ShowCurrentCard()
     txtPron->setText(card.CurPinyin);
     txtSentence->setPlainText(card.CurSentence);
     txtSame->setPlainText(card.CurSimilar);
+    // A line of the large look-alike font is taller than the box: show its top.
+    txtSame->verticalScrollBar()->setValue(0);
     applyDifficultLook();
     ComposeMainText();
 }

@@ -1,10 +1,12 @@
 // zilumo-shots: renders the windows offscreen into PNG files for the README:
 // the study window in the large and the small layout, the splash and the About
-// window, the library editor browsing and editing. Run with
-// QT_QPA_PLATFORM=offscreen from a folder holding a library.
+// window, a sheet of random cards of each term (cards-<grade>-<term>.png) and
+// the library editor browsing and editing. Run with QT_QPA_PLATFORM=offscreen
+// from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
+#include "CardSheet.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/Windows.h"
@@ -63,5 +65,13 @@ int main(int argc, char **argv)
     window.cmdSmall->click();
     QApplication::processEvents();
     window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-small.png")));
+
+    // The card sheets from a study window of their own in the large layout.
+    MdlVar sheetState;
+    frmMain sheetWindow(sheetState);
+    sheetWindow.Form_Load();
+    sheetWindow.show();
+    QApplication::processEvents();
+    saveCardSheets(sheetWindow, args[1]);
     return 0;
 }
