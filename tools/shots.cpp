@@ -7,6 +7,7 @@
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
 #include "CardSheet.h"
+#include "app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/Windows.h"
@@ -48,13 +49,14 @@ int main(int argc, char **argv)
     about.Form_Load();
     about.show();
     about.grab().save(QDir(args[1]).filePath(QStringLiteral("about.png")));
-    // The library editor, shown without waiting, browsing and then editing the
-    // record it shows ("修改"); nothing is saved.
+    // The library editor, shown without waiting, browsing a lesson and then
+    // editing the record it shows ("修改"); nothing is saved.
     Windows::setModalHandler([](QDialog *dialog) {
         dialog->show();
         return 0;
     });
     window.cmdCreWordDba->click();
+    window.DbaCre->cmbChapter->setText(QStringLiteral("识字2"));
     QApplication::processEvents();
     window.DbaCre->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-browse.png")));
     window.DbaCre->cmdModi->click();
