@@ -636,6 +636,35 @@ private Q_SLOTS:
         QCOMPARE(editor->txtWord->text(), storedWord);
     }
 
+    void saveUnderAFilterOfManyLessonsKeepsThePlace_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("lesson");
+        QTest::newRow("all units") << "0" << "12";
+        QTest::newRow("negative unit") << "-1" << "12";
+        QTest::newRow("all lessons") << "1" << "全部";
+    }
+
+    void saveUnderAFilterOfManyLessonsKeepsThePlace()
+    {
+        // Such a filter names no unit or lesson to write: the record keeps its own.
+        QFETCH(QString, unit);
+        QFETCH(QString, lesson);
+        frmDbaCre *editor = editorOn(lesson);
+        editor->TxtUnit->setText(unit);
+        moves(*editor, QStringLiteral("B"));
+        const QString shown = editor->txtWord->text();
+        click(editor->cmdModi);
+        typeInto(editor->txtPron, QStringLiteral("kept"));
+        click(editor->cmdSave);
+        const auto saved = library->rows(QStringLiteral("拼音='kept'"));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(library->character(saved.first()), shown);
+        QVERIFY(saved.first()[Schema::Unit].toInt() >= 1);
+        QVERIFY(saved.first()[Schema::Lesson].toString() != QStringLiteral("全部"));
+        QCOMPARE(saved.first()[Schema::Grade].toInt(), 1);
+    }
+
     void saveClearsTheDifficultMark()
     {
         frmDbaCre *editor = editorOn();
