@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,11 +88,10 @@ void frmDbaCre::connectHandlers()
     on(cmdDel, &QPushButton::clicked, [this] { cmdDel_Click(); });
     on(cmdOK, &QPushButton::clicked, [this] { cmdOK_Click(); });
 
-    for (QWidget *box : {static_cast<QWidget *>(cmbLevel), static_cast<QWidget *>(CmbTerm),
-                         static_cast<QWidget *>(TxtUnit), static_cast<QWidget *>(cmbChapter),
-                         static_cast<QWidget *>(CmbTable), static_cast<QWidget *>(txtWord),
-                         static_cast<QWidget *>(txtPhase), static_cast<QWidget *>(txtSentence),
-                         static_cast<QWidget *>(txtSame)})
+    // Focus (the hints, reading aloud) and the unit's keys.
+    const QList<QWidget *> watched = {cmbLevel, CmbTerm, TxtUnit, cmbChapter, CmbTable,
+                                      txtWord, txtPhase, txtSentence, txtSame};
+    for (QWidget *box : watched)
         box->installEventFilter(this);
 }
 
