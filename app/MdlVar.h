@@ -9,6 +9,7 @@ namespace zilumo {
 
 class Database;
 class Recordset;
+class FieldCodec;
 
 // What the filters have chosen; turned into a query by BuildSelectQuery.
 struct Selection {
@@ -55,6 +56,7 @@ struct MdlVar {
 
     std::shared_ptr<Database> LibraryDb;
     std::shared_ptr<Recordset> CardRecordset;
+    std::shared_ptr<FieldCodec> Codec;  // the library's keys, for the scrambled fields
     std::int16_t RecordPosState = 0;
     std::int16_t ListHasData = 0;
     std::int16_t LastRandomPos = 0;

@@ -74,8 +74,11 @@ void PictureBox::box(int x1, int y1, int x2, int y2, std::uint32_t bgr)
     QPainter painter(&m_image);
     painter.setPen(gridPen(bgr, m_drawStyle));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(Twips::toPixels(x1), Twips::toPixels(y1)),
-                           QPoint(Twips::toPixels(x2), Twips::toPixels(y2))));
+    // The outline runs through both corners (a QRect's own right edge lies one
+    // pixel further).
+    const int left = Twips::toPixels(qMin(x1, x2));
+    const int top = Twips::toPixels(qMin(y1, y2));
+    painter.drawRect(QRect(left, top, Twips::toPixels(qMax(x1, x2)) - left, Twips::toPixels(qMax(y1, y2)) - top));
     m_currentX = x2;
     m_currentY = y2;
     update();

@@ -122,6 +122,18 @@ QString tableOf(const QString &sql)
     return match.hasMatch() ? match.captured(1) : Schema::Table;
 }
 
+// A text written into an integer field is converted when it is a whole number
+// (blanks around it allowed), as the engine converts it; any other text stays
+// text and the field refuses it.
+QVariant toFieldType(const QString &column, const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString || !Schema::isIntegerField(column))
+        return value;
+    bool ok = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : value;
+}
+
 QString quoted(const QString &identifier)
 {
     QString inner = identifier;
@@ -399,7 +411,7 @@ void Recordset::setField(const QString &name, const QVariant &value)
         throw RuntimeError(ErrorNumber::ItemNotInCollection, FieldSource, QStringLiteral("Item not found in this collection."));
     if (m_columns[column].compare(Schema::Id, Qt::CaseInsensitive) == 0)
         throw RuntimeError(ErrorNumber::InvalidArgument, FieldSource, QStringLiteral("Field cannot be updated."));
-    m_pending[column] = value;
+    m_pending[column] = toFieldType(m_columns[column], value);
 }
 
 void Recordset::update()

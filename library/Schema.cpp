@@ -7,6 +7,15 @@ QStringList fieldNames()
     return {Grade, Term, Unit, Lesson, CharTable, Character, Pinyin, Phrases, Sentence, Similar, Difficult, Type, Id};
 }
 
+bool isIntegerField(const QString &name)
+{
+    for (const QString &field : {Grade, Term, Unit, CharTable, Difficult, Type, Id}) {
+        if (field.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString createTableSql()
 {
     auto integer = [](const QString &name, const QString &defaultValue = {}) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/RuntimeError.h"
+
+#include <utility>
+
+// Event handlers run through Events::run. A failure inside a handler goes back
+// to the code that raised the event when that code is itself handling an event
+// (a list selected from code inside a load handler, say), so the outer handler
+// sees it, as the windows expect. At the outermost level, where the event came
+// from the user or a timer, the failure is reported in a box and the program
+// goes on; no failure ever reaches the event loop.
+namespace zilumo::Events {
+
+void enter();
+void leave();
+bool nested();  // true while another handler is running
+void report(const RuntimeError &error);
+
+template <class F>
+void run(F &&handler)
+{
+    const bool outermost = !nested();
+    enter();
+    try {
+        std::forward<F>(handler)();
+    } catch (const RuntimeError &error) {
+        leave();
+        if (!outermost)
+            throw;
+        report(error);
+        return;
+    } catch (...) {
+        leave();
+        if (!outermost)
+            throw;
+        report(RuntimeError(ErrorNumber::EngineError, QStringLiteral("Zilumo"), QStringLiteral("Unexpected failure")));
+        return;
+    }
+    leave();
+}
+
+// Marks a stretch of code (a load handler) as handling an event, so failures of
+// the handlers it raises come back to it.
+class Scope {
+public:
+    Scope() { enter(); }
+    ~Scope() { leave(); }
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+};
+
+}  // namespace zilumo::Events

@@ -1,0 +1,471 @@
+#include "study/frmMain.h"
+
+#include "app/CheckBox.h"
+#include "app/Colors.h"
+#include "app/Conversions.h"
+#include "app/DropList.h"
+#include "app/Events.h"
+#include "app/MdlVar.h"
+#include "app/MessageBox.h"
+#include "app/PictureBox.h"
+#include "app/Program.h"
+#include "app/RuntimeError.h"
+#include "app/Twips.h"
+#include "app/Windows.h"
+#include "library/Database.h"
+#include "library/FieldCodec.h"
+#include "library/LibraryKeys.h"
+#include "library/MdlDba.h"
+#include "library/Schema.h"
+#include "library/Scramble.h"
+#include "study/CardDisplay.h"
+#include "study/Filters.h"
+#include "study/RandomOrder.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace zilumo {
+
+namespace {
+// The title bar and the borders, which the layouts' window heights include.
+constexpr int ChromeWidthTwips = 90;
+constexpr int ChromeHeightTwips = 390;
+constexpr int StatusBarHeightTwips = 315;
+const QString WordTable = QStringLiteral("word");
+}  // namespace
+
+frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(state)
+{
+    createControls();
+    connectHandlers();
+    popupMenu = [](QMenu *menu, const QPoint &at) { menu->popup(at); };
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::connectHandlers()
+{
+    auto on = [this](auto *sender, auto signal, void (frmMain::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Events::run([&] { (this->*handler)(); }); });
+    };
+    on(cmbLevel, &DropList::click, &frmMain::cmbLevel_Click);
+    on(CmbTerm, &DropList::click, &frmMain::CmbTerm_Click);
+    on(cmbUnit, &DropList::click, &frmMain::cmbUnit_Click);
+    on(cmbChapter, &DropList::click, &frmMain::cmbChapter_Click);
+    on(cmbChapter, &DropList::validate, &frmMain::cmbChapter_Validate);
+    on(chkTable1, &CheckBox::click, &frmMain::chkTable1_Click);
+    on(ChkTable2, &CheckBox::click, &frmMain::ChkTable2_Click);
+    on(cmdDiffWord, &QPushButton::clicked, &frmMain::cmdDiffWord_Click);
+    on(chkDiffWord, &CheckBox::click, &frmMain::chkDiffWord_Click);
+    on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
+
+    auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
+        connect(sender, signal, this, [this, mode, guarded] {
+            Events::run([&] {
+                if (!guarded || !m_state.IsSpeaking)
+                    MoveCard(mode, 0);
+            });
+        });
+    };
+    move(cmdTop, &QPushButton::clicked, MoveFirstRecord, false);
+    move(cmdPrev, &QPushButton::clicked, MovePreviousRecord, false);
+    move(cmdNext, &QPushButton::clicked, MoveNextRecord, false);
+    move(cmdButtom, &QPushButton::clicked, MoveLastRecord, false);
+    move(mnTop, &QAction::triggered, MoveFirstRecord, true);
+    move(mnPrev, &QAction::triggered, MovePreviousRecord, true);
+    move(mnNext, &QAction::triggered, MoveNextRecord, true);
+    move(mnBottum, &QAction::triggered, MoveLastRecord, true);
+
+    // A checkable menu item has inverted its mark when triggered; the check
+    // box it mirrors follows the mark and does the work.
+    connect(mnDispDiffWord, &QAction::triggered, this,
+            [this] { Events::run([&] { chkDiffWord->setValue(mnDispDiffWord->isChecked() ? 1 : 0); }); });
+
+    // Enter presses the window's default button.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (cmdNext->isEnabled())
+                cmdNext->click();
+        });
+    }
+}
+
+// ---- Load and end ---------------------------------------------------------
+
+void frmMain::Form_Load()
+{
+    Events::Scope scope;
+    try {
+        // 1. Open the library with the password of its key file.
+        const LibraryKeys keys = LibraryKeys::load(Program::pathInFolder(KeyFileName));
+        m_state.Codec = std::make_shared<FieldCodec>(keys);
+        m_state.LibraryDb = Database::open(Program::pathInFolder(QStringLiteral("CnWord.mdb")), keys.password);
+        // 2. The grade list: every grade of the library in record order.
+        m_state.ListHasData =
+            AddItemToComb(*m_state.LibraryDb, WordTable, *cmbLevel, Schema::Grade, m_state.selection.SelTerm,
+                          NoCondition, NoCondition);
+        // 3. The saved filters, each selection refilling the lists below it.
+        InitSystem();
+        // 4.-6. Layout, speed and colours.
+        SldSpeed->setValue(int(m_state.settings.CycleIntervalSec));
+        ProgBarSpeed->setMaximum(SldSpeed->value() * 1000);
+        PicBackColor->setBackColor(m_state.settings.CardBackColor);
+        PicForeColor->setBackColor(m_state.settings.CardForeColor);
+        PicMain->setBackColor(m_state.settings.CardBackColor);
+        PicMain->setForeColor(m_state.settings.CardForeColor);
+        PicC->setBackColor(m_state.settings.CardBackColor);
+        PicC->setForeColor(m_state.settings.CardForeColor);
+        PicFrame->setBackColor(m_state.settings.GridColor);
+        // 7. The first card.
+        OpenSelection(*m_state.LibraryDb);
+        // 8. The menu's check marks.
+        for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
+            item->setChecked(false);
+    } catch (const RuntimeError &error) {
+        reportLoadFailure(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // Closing the window ends the program exactly as "退  出" does.
+    event->accept();
+    if (!m_ending)
+        cmdOK_Click();
+}
+
+void frmMain::cmdOK_Click()
+{
+    m_ending = true;
+    try {
+        StopSpeakCommand();
+    } catch (...) {
+    }
+    try {
+        if (m_state.CardRecordset)
+            m_state.CardRecordset->close();
+    } catch (...) {
+    }
+    try {
+        if (m_state.LibraryDb)
+            m_state.LibraryDb->close();
+    } catch (...) {
+    }
+    Windows::endProgram();
+}
+
+// ---- Filters --------------------------------------------------------------
+
+void frmMain::InitSystem()
+{
+    Selection &s = m_state.selection;
+    if (m_state.ListHasData == 1) {
+        SelectSavedEntry(*cmbLevel, QString::number(s.SelGrade));
+        SelectSavedEntry(*CmbTerm, s.SelTerm);
+        SelectSavedEntry(*cmbUnit, s.SelUnit == -2   ? QStringLiteral("没有字库")
+                                   : s.SelUnit == -1 ? QStringLiteral("全部")
+                                                     : QString::number(s.SelUnit));
+        SelectSavedEntry(*cmbChapter, Conversions::sameText(s.SelLesson, QStringLiteral("-2"))
+                                          ? QStringLiteral("没有字库")
+                                          : s.SelLesson.trimmed());
+    }
+    const std::int16_t mode = s.TableMode;  // ticking a box changes TableMode
+    if (mode == 1 || mode == 3)
+        chkTable1->setValue(1);
+    if (mode == 2 || mode == 3)
+        ChkTable2->setValue(1);
+    chkPhrase->setValue(m_state.settings.ShowPhrases);
+    chkSentence->setValue(m_state.settings.ShowSentence);
+    chkSameW->setValue(m_state.settings.ShowSimilar);
+    RateSldr->setValue(m_state.settings.SpeechRate);
+    VolumeSldr->setValue(m_state.settings.SpeechVolume);
+}
+
+void frmMain::SelectSavedEntry(DropList &list, const QString &text)
+{
+    // A saved choice that the library no longer holds (deleted since it was
+    // saved, or the "no library" marks) falls back to the list's first entry,
+    // so that the window still loads completely.
+    try {
+        list.setText(text);
+    } catch (const RuntimeError &error) {
+        if (error.number() != ErrorNumber::InvalidPropertyValue || list.entryCount() == 0)
+            throw;
+        list.setListIndex(0);
+    }
+}
+
+void frmMain::cmbLevel_Click()
+{
+    m_state.selection.SelGrade = Conversions::toInt16(cmbLevel->text());
+    refillUnits();
+}
+
+void frmMain::CmbTerm_Click()
+{
+    m_state.selection.SelTerm = CmbTerm->text();
+    refillUnits();
+}
+
+void frmMain::refillUnits()
+{
+    Selection &s = m_state.selection;
+    m_state.ListHasData = AddItemToComb(*m_state.LibraryDb, WordTable, *cmbUnit, Schema::Unit, s.SelTerm, s.SelGrade, NoCondition);
+    SelectListEntry(*cmbUnit, QString::number(s.SelUnit));
+}
+
+void frmMain::cmbUnit_Click()
+{
+    Selection &s = m_state.selection;
+    const QString text = cmbUnit->text();
+    if (Conversions::sameText(text, QStringLiteral("没有字库")))
+        s.SelUnit = -2;
+    else if (Conversions::sameText(text, QStringLiteral("全部")))
+        s.SelUnit = -1;
+    else
+        s.SelUnit = Conversions::toInt16(text);
+    m_state.ListHasData = AddItemToComb(*m_state.LibraryDb, WordTable, *cmbChapter, Schema::Lesson, s.SelTerm, s.SelGrade, s.SelUnit);
+    SelectListEntry(*cmbChapter, s.SelLesson);
+}
+
+void frmMain::cmbChapter_Click()
+{
+    StopSpeakCommand();
+    const QString text = cmbChapter->text();
+    m_state.selection.SelLesson =
+        Conversions::sameText(text, QStringLiteral("没有字库")) ? QStringLiteral("-2") : text.trimmed();
+    OpenSelection(*m_state.LibraryDb);
+    if (m_state.SoundOn == 1)
+        SpeakCommand(MainTxtBox);
+}
+
+void frmMain::cmbChapter_Validate()
+{
+    if (cmbChapter->text().isEmpty() && cmbChapter->entryCount() > 0)
+        cmbChapter->setListIndex(0);
+}
+
+void frmMain::readTableMode()
+{
+    m_state.selection.TableMode = chkTable1->value() == 1 && ChkTable2->value() == 1 ? 3
+                                  : chkTable1->value() == 1                          ? 1
+                                                                                     : 2;
+}
+
+void frmMain::chkTable1_Click()
+{
+    readTableMode();
+    OpenSelection(*m_state.LibraryDb);
+}
+
+void frmMain::ChkTable2_Click()
+{
+    readTableMode();
+    OpenSelection(*m_state.LibraryDb);
+}
+
+// ---- The card -------------------------------------------------------------
+
+QString frmMain::selectionQuery() const
+{
+    const Selection &s = m_state.selection;
+    return BuildSelectQuery(QStringLiteral("Word"), Conversions::toInt16(cmbLevel->text()), CmbTerm->text(), s.SelUnit,
+                            s.SelLesson, s.TableMode, s.DifficultOnly);
+}
+
+void frmMain::OpenSelection(Database &database)
+{
+    // With neither box ticked the saved mode applies (start-up has not ticked them yet).
+    if (chkTable1->value() == 1 || ChkTable2->value() == 1)
+        readTableMode();
+    m_state.CardRecordset = database.openRecordset(selectionQuery());
+    if (m_state.CardRecordset->recordCount() > 0) {
+        m_state.CardRecordset->moveFirst();
+        ShowCurrentCard();
+    } else {
+        PicMain->cls();
+        CardDisplay::DrawCharacterGrid(*PicMain, m_state.card.CurType, int(m_state.card.CurCharacter.size()),
+                                       m_state.settings.GridColor);
+        for (QPlainTextEdit *box : {txtPhrase, txtSentence, txtSame, MainTxtBox})
+            box->clear();
+        txtPron->clear();
+    }
+    ShowCounter();
+}
+
+void frmMain::ShowCurrentCard()
+{
+    CharacterCard &card = m_state.card;
+    CardDisplay::readCard(*m_state.CardRecordset, m_state.Codec.get(), card);
+    PicMain->cls();
+    CardDisplay::DrawCharacterGrid(*PicMain, card.CurType, int(card.CurCharacter.size()), m_state.settings.GridColor);
+    CardDisplay::applyItemFont(*PicMain, card.CurType);
+    PicMain->print(card.CurCharacter);
+    txtPhrase->setPlainText(card.CurPhrases);
+    txtPron->setText(card.CurPinyin);
+    txtSentence->setPlainText(card.CurSentence);
+    txtSame->setPlainText(card.CurSimilar);
+    applyDifficultLook();
+    ComposeMainText();
+}
+
+void frmMain::ComposeMainText()
+{
+    MainTxtBox->setPlainText(
+        CardDisplay::readingText(m_state.card, chkPhrase->value() == 1, chkSentence->value() == 1));
+}
+
+void frmMain::ShowCounter()
+{
+    const auto &set = m_state.CardRecordset;
+    lblWordCount->setText(set ? CardDisplay::counterText(set->absolutePosition(), set->recordCount())
+                              : CardDisplay::counterText(-1, 0));
+}
+
+void frmMain::applyDifficultLook()
+{
+    const bool difficult = m_state.card.CurDifficult != 0;
+    cmdDiffWord->setText(difficult ? QStringLiteral("<- 难字") : QStringLiteral("-> 难字"));
+    const QColor back = difficult ? Colors::fromBgr(255) : Colors::system(Colors::SysMenu);
+    cmdDiffWord->setStyleSheet(QStringLiteral("background-color: %1").arg(back.name()));
+}
+
+// ---- Navigation -----------------------------------------------------------
+
+void frmMain::MoveCard(int mode, std::int32_t position)
+{
+    Selection &s = m_state.selection;
+    s.TableMode = 2;
+    if (chkTable1->value() == 1 && ChkTable2->value() == 1)
+        s.TableMode = 3;
+    else if (chkTable1->value() == 1)
+        s.TableMode = 1;
+    const QString query = selectionQuery();
+    if (MoveInRecordset(m_state.LibraryDb, m_state.CardRecordset, query, mode, m_state.RecordPosState, true, position)) {
+        ShowCurrentCard();
+        if (m_state.SoundOn == 1 && m_state.VoiceReady == 1 && m_state.card.CurType != 0) {
+            try {
+                SpeakCommand(MainTxtBox);
+            } catch (const RuntimeError &) {
+            }
+        }
+    }
+    ShowCounter();
+}
+
+std::int32_t frmMain::PickRandomPosition()
+{
+    const int count = m_state.CardRecordset ? m_state.CardRecordset->recordCount() : 0;
+    return zilumo::PickRandomPosition(std::int16_t(qMin(count, 32767)), m_state.LastRandomPos, RuntimeRandom::shared());
+}
+
+bool frmMain::onFreeSurface(const QPoint &position) const { return childAt(position) == nullptr; }
+
+void frmMain::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (!onFreeSurface(at)) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        popupMenu(mnuPopupMenu, event->globalPosition().toPoint());
+    } else if (event->button() == Qt::LeftButton) {
+        Events::run([&] {
+            if (m_state.IsSpeaking)
+                return;
+            if (chkRandom->value() == 1)
+                MoveCard(MoveToPosition, PickRandomPosition() - 1);
+            else
+                MoveCard(MoveNextRecord, 0);
+        });
+    }
+}
+
+void frmMain::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
+
+// ---- Difficult characters ------------------------------------------------
+
+void frmMain::cmdDiffWord_Click()
+{
+    const auto &set = m_state.CardRecordset;
+    if (!set || set->absolutePosition() < 0) {
+        StatusPanel->setText(QStringLiteral("没有可标记的生字：当前选择中没有字。"));
+        return;
+    }
+    set->edit();
+    const std::int16_t mark = Conversions::sameText(cmdDiffWord->text(), QStringLiteral("-> 难字")) ? 1 : 0;
+    set->setField(Schema::Difficult, mark);
+    try {
+        set->update();
+    } catch (const RuntimeError &) {
+        set->cancelUpdate();
+        throw;
+    }
+    m_state.card.CurDifficult = mark;
+    applyDifficultLook();
+}
+
+void frmMain::chkDiffWord_Click()
+{
+    const bool on = chkDiffWord->value() == 1;
+    m_state.selection.DifficultOnly = on ? 1 : 0;
+    mnDispDiffWord->setChecked(on);
+    OpenSelection(*m_state.LibraryDb);
+}
+
+// ---- Speech ---------------------------------------------------------------
+
+void frmMain::SpeakCommand(QPlainTextEdit *txtObjW)
+{
+    Q_UNUSED(txtObjW);
+    // Without a voice nothing is read and nothing waits for speech.
+    m_state.IsSpeaking = 0;
+}
+
+void frmMain::StopSpeakCommand() {}
+
+// ---- Geometry -------------------------------------------------------------
+
+int frmMain::windowHeightTwips() const { return Twips::fromPixels(height()) + ChromeHeightTwips; }
+
+void frmMain::setWindowHeightTwips(int twips)
+{
+    setFixedSize(Twips::toPixels(10020 - ChromeWidthTwips), Twips::toPixels(twips - ChromeHeightTwips));
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int statusHeight = Twips::toPixels(StatusBarHeightTwips);
+    StatusBarMain->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    ProgBarSpeed->setGeometry(Twips::rect(15, Twips::fromPixels(StatusBarMain->y()) + 80, 6060, 250));
+}
+
+void frmMain::reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error)
+{
+    if (loadFailureHandler) {
+        loadFailureHandler(module, procedure, error);
+        return;
+    }
+    msgBox(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2").arg(error.description()).arg(error.number()),
+           QStringLiteral("错误！ 软件版本：") + Program::versionText(), MsgButtons::Ok, MsgIcon::Stop);
+    Q_UNUSED(module);
+    Q_UNUSED(procedure);
+}
+
+}  // namespace zilumo

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QStatusBar;
+class QTimer;
+
+namespace zilumo {
+
+class CheckBox;
+class Database;
+class DropList;
+class PictureBox;
+class RuntimeError;
+struct MdlVar;
+
+// The study window: the selection filters, the character card, navigation and
+// the window's commands. The state it works on is the program-wide MdlVar.
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(MdlVar &state, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    MdlVar &state() { return m_state; }
+
+    // Load handler: opens the library and brings the window into the saved state.
+    void Form_Load();
+
+    // Filters.
+    void InitSystem();
+    void cmbLevel_Click();
+    void CmbTerm_Click();
+    void cmbUnit_Click();
+    void cmbChapter_Click();
+    void cmbChapter_Validate();
+    void chkTable1_Click();
+    void ChkTable2_Click();
+
+    // The card.
+    void OpenSelection(Database &database);
+    void ShowCurrentCard();
+    void ShowCounter();
+    void ComposeMainText();
+
+    // Navigation.
+    void MoveCard(int mode, std::int32_t position);
+    std::int32_t PickRandomPosition();
+    void cmdDiffWord_Click();
+    void chkDiffWord_Click();
+
+    // Speech: every reading goes through these two.
+    void SpeakCommand(QPlainTextEdit *txtObjW);
+    void StopSpeakCommand();
+
+    // Ending the program.
+    void cmdOK_Click();
+
+    // Window geometry in twips, as the layouts give it (outer height includes
+    // the title bar and the borders).
+    int windowHeightTwips() const;
+    void setWindowHeightTwips(int twips);
+
+    // Controls, by the names the handlers use.
+    QGroupBox *FraBasic = nullptr;
+    DropList *cmbLevel = nullptr;
+    DropList *CmbTerm = nullptr;
+    DropList *cmbUnit = nullptr;
+    DropList *cmbChapter = nullptr;
+    CheckBox *chkTable1 = nullptr;
+    CheckBox *ChkTable2 = nullptr;
+    CheckBox *chkDiffWord = nullptr;
+    PictureBox *PicBackColor = nullptr;
+    PictureBox *PicForeColor = nullptr;
+    PictureBox *PicFrame = nullptr;
+
+    QGroupBox *FraWordMove = nullptr;
+    CheckBox *ChkCycleAuto = nullptr;
+    CheckBox *chkRandom = nullptr;
+    CheckBox *ChkDispProgress = nullptr;
+    QSlider *SldSpeed = nullptr;
+    QLabel *LblSpeed = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QPushButton *cmdTop = nullptr;
+    QPushButton *cmdPrev = nullptr;
+    QPushButton *cmdNext = nullptr;
+    QPushButton *cmdButtom = nullptr;
+
+    QGroupBox *FraSoundSet = nullptr;
+    DropList *FormatCB = nullptr;
+    DropList *AudioOutputCB = nullptr;
+    DropList *VoiceCB = nullptr;
+    QSlider *RateSldr = nullptr;
+    QSlider *VolumeSldr = nullptr;
+
+    QGroupBox *fraWord = nullptr;
+    PictureBox *PicC = nullptr;
+    PictureBox *PicMain = nullptr;
+    QLineEdit *txtPron = nullptr;
+    CheckBox *ChkPron = nullptr;
+    CheckBox *ChkSound = nullptr;
+    QLabel *lblWordCount = nullptr;
+
+    CheckBox *chkPhrase = nullptr;
+    QLabel *lblPhrase = nullptr;
+    QPlainTextEdit *txtPhrase = nullptr;
+    CheckBox *chkSentence = nullptr;
+    QLabel *lblSentence = nullptr;
+    QPlainTextEdit *txtSentence = nullptr;
+    QGroupBox *fraSameW = nullptr;
+    CheckBox *chkSameW = nullptr;
+    QPlainTextEdit *txtSame = nullptr;
+    QPlainTextEdit *MainTxtBox = nullptr;
+
+    QPushButton *cmdSaveSetting = nullptr;
+    QPushButton *cmdSmall = nullptr;
+    QPushButton *cmdDiffWord = nullptr;
+    QPushButton *cmdCreWordDba = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+    QStatusBar *StatusBarMain = nullptr;
+    QLabel *StatusPanel = nullptr;   // the status bar's first panel
+    QLabel *StatusPanel2 = nullptr;  // its second panel
+    QProgressBar *ProgBarSpeed = nullptr;
+    QTimer *TimProg = nullptr;
+
+    QMenu *mnuPopupMenu = nullptr;
+    QAction *mnTop = nullptr;
+    QAction *mnPrev = nullptr;
+    QAction *mnNext = nullptr;
+    QAction *mnBottum = nullptr;
+    QAction *mnAutoCycle = nullptr;
+    QAction *mnRandom = nullptr;
+    QAction *mnDispProgress = nullptr;
+    QAction *mnDispDiffWord = nullptr;
+    QAction *mnContent = nullptr;
+    QAction *mnAbout = nullptr;
+
+    // How the pop-up menu is shown; tests replace it to pick an item.
+    std::function<void(QMenu *, const QPoint &)> popupMenu;
+
+    // Where a load failure goes (the error log); replaceable until it exists.
+    std::function<void(const QString &, const QString &, const RuntimeError &)> loadFailureHandler;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void refillUnits();
+    void SelectSavedEntry(DropList &list, const QString &text);
+    QString selectionQuery() const;
+    void reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error);
+    void createMenu();
+    void connectHandlers();
+    void applyDifficultLook();
+    bool onFreeSurface(const QPoint &position) const;
+    void readTableMode();
+
+    MdlVar &m_state;
+    bool m_ending = false;
+};
+
+}  // namespace zilumo

@@ -1,0 +1,38 @@
+#include "StudyFixture.h"
+
+#include "app/DropList.h"
+#include "app/RuntimeError.h"
+#include "app/Windows.h"
+
+#include <QTest>
+
+namespace zilumo::test {
+
+StudyWindow::StudyWindow(const QString &source, const Selection &saved)
+{
+    Windows::setEndHandler([this] { ++ended; });
+    if (!source.isNull() && !makeLibrary(folder.path(), source))
+        qFatal("fixture library could not be built");
+    state.selection = saved;
+    window = std::make_unique<frmMain>(state);
+    window->loadFailureHandler = [this](const QString &module, const QString &procedure, const RuntimeError &error) {
+        loadFailures << QStringLiteral("%1/%2/%3").arg(module, procedure).arg(error.number());
+    };
+    window->Form_Load();
+}
+
+StudyWindow::~StudyWindow()
+{
+    window.reset();
+    Windows::setEndHandler({});
+}
+
+QStringList StudyWindow::entries(const DropList &list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.entryCount(); ++i)
+        texts << list.entryText(i);
+    return texts;
+}
+
+}  // namespace zilumo::test

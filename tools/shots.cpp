@@ -1,0 +1,35 @@
+// zilumo-shots: renders the study window offscreen into PNG files for the
+// README. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
+//
+//   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
+
+#include "app/MdlVar.h"
+#include "app/Program.h"
+#include "app/Windows.h"
+#include "study/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+using namespace zilumo;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 2) {
+        QTextStream(stderr) << "usage: zilumo-shots PROGRAM_FOLDER OUT_FOLDER\n";
+        return 2;
+    }
+    Windows::installFontSubstitutions();
+    Program::setFolder(args[0]);
+    QDir().mkpath(args[1]);
+    MdlVar state;
+    frmMain window(state);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-window.png")));
+    return 0;
+}
