@@ -47,19 +47,21 @@ int synthCallback(short *wav, int count, espeak_EVENT *events)
             piece.audio = run->converter->convert(reinterpret_cast<const std::int16_t *>(wav), count);
         for (const espeak_EVENT *e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
             const qint64 frame = run->converter->outputFrame(e->sample);
-            if (e->type == espeakEVENT_WORD) {
+            // After a stopped synthesis the engine sends empty words of the
+            // old text; a real word has a length.
+            if (e->type == espeakEVENT_WORD && e->length > 0) {
                 int position = 0;
                 int length = 0;
                 if (run->job->text.sourceSpan(e->text_position - 1, e->length, position, length))
-                    piece.words.append({position, length, frame});
+                    piece.events.append({true, position, length, frame});
             } else if (e->type == espeakEVENT_MARK && e->id.name) {
                 bool ok = false;
                 const int index = QString::fromUtf8(e->id.name).toInt(&ok);
                 if (ok && index >= 0 && index < run->job->text.bookmarks.size())
-                    piece.marks.append({index, frame});
+                    piece.events.append({false, index, 0, frame});
             }
         }
-        if (!piece.audio.isEmpty() || !piece.words.isEmpty() || !piece.marks.isEmpty())
+        if (!piece.audio.isEmpty() || !piece.events.isEmpty())
             (*run->consumer)(piece);
     } catch (...) {
         run->failure = std::current_exception();

@@ -33,21 +33,18 @@ struct SynthesisJob {
 };
 
 // What the engine has made of a job so far: audio in the job's format and the
-// words and bookmarks within it, placed by output frame from the job's start.
+// words and bookmarks within it, in the engine's order, placed by output frame
+// from the job's start.
 struct SynthesisOutput {
-    struct Word {
-        int position = 0;  // in the text given to Speak
-        int length = 0;
-        qint64 frame = 0;
-    };
-    struct Mark {
-        int bookmark = 0;  // index into EngineText::bookmarks
+    struct Event {
+        bool word = true;  // a word, else a bookmark
+        int position = 0;  // word: position in the text given to Speak; bookmark: index into EngineText::bookmarks
+        int length = 0;    // word: length
         qint64 frame = 0;
     };
     quint64 jobId = 0;
     QByteArray audio;
-    QList<Word> words;
-    QList<Mark> marks;
+    QList<Event> events;
     bool finished = false;  // the last piece of the job
     QString error;          // set when synthesis failed (finished is then true)
 };

@@ -213,10 +213,8 @@ void SpVoice::onOutput(const SynthesisOutput &piece)
         return;  // purged, or another voice's
     stream->pending += piece.audio;
     stream->speechBytes += piece.audio.size();
-    for (const SynthesisOutput::Word &word : piece.words)
-        stream->events.push_back({word.frame * stream->bytesPerFrame, true, word.position, word.length});
-    for (const SynthesisOutput::Mark &mark : piece.marks)
-        stream->events.push_back({mark.frame * stream->bytesPerFrame, false, mark.bookmark, 0});
+    for (const SynthesisOutput::Event &event : piece.events)
+        stream->events.push_back({event.frame * stream->bytesPerFrame, event.word, event.position, event.length});
     if (piece.finished) {
         stream->synthesised = true;
         if (stream->speechBytes == 0) {
