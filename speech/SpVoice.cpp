@@ -318,7 +318,9 @@ bool SpVoice::openSink(const Stream &stream)
     const QAudioFormat format = AudioFormats::toQAudioFormat(stream.format);
     if (stream.device.isNull() || !format.isValid())
         return false;
-    m_sink = new QAudioSink(stream.device, format, this);
+    // Not a child: its destructor runs the event loop, which must not happen
+    // inside the voice's own destructor.
+    m_sink = new QAudioSink(stream.device, format);
     m_sink->setBufferSize(format.bytesForDuration(SinkBufferMs * 1000));
     m_sink->setVolume(m_volume / 100.0);
     m_sinkInput = m_sink->start();
@@ -343,7 +345,7 @@ void SpVoice::closeSink()
         return;
     m_sink->disconnect(this);
     m_sink->stop();
-    m_sink->deleteLater();  // its destructor runs the event loop; not here
+    m_sink->deleteLater();  // its destructor runs the event loop: not from here
     m_sink = nullptr;
     m_sinkInput = nullptr;
     m_sinkDevice = QAudioDevice();
