@@ -171,6 +171,9 @@ static std::shared_ptr<Database> openWith(const QString &path, const QString &pa
     if (sqlite3_key(*handle, key.constData(), int(key.size())) != SQLITE_OK)
         db->raise(DatabaseSource, sqlite3_errcode(*handle));
     sqlite3_extended_result_codes(*handle, 0);
+    // Keep the deciphered pages of a whole library in memory: a list fill or a
+    // selection then reads no page twice.
+    sqlite3_exec(*handle, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -199,6 +202,7 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     db->m_path = path;
     openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, &db->m_db);
     db->execute(Schema::createTableSql());
+    db->execute(Schema::createIndexSql());
     return db;
 }
 

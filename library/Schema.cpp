@@ -34,4 +34,10 @@ QString createTableSql()
     return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(Table, columns.join(QStringLiteral(", ")));
 }
 
+QString createIndexSql()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS \"word_selection\" ON \"%1\" (\"%2\", \"%3\", \"%4\", \"%5\")")
+        .arg(Table, Grade, Term, Unit, Lesson);
+}
+
 }  // namespace zilumo::Schema

@@ -32,4 +32,7 @@ bool isIntegerField(const QString &name);
 // not integers, so a failed write leaves the field as it was.
 QString createTableSql();
 
+// The index that serves the selection query and the list fills.
+QString createIndexSql();
+
 }  // namespace zilumo::Schema

@@ -4,14 +4,17 @@
 #include "app/Colors.h"
 #include "app/Conversions.h"
 #include "app/DropList.h"
+#include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/PictureBox.h"
 #include "app/Program.h"
 #include "app/RuntimeError.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/Windows.h"
+#include "frames/frmAbout.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
@@ -70,7 +73,9 @@ void frmMain::connectHandlers()
     on(ChkTable2, &CheckBox::click, &frmMain::ChkTable2_Click);
     on(cmdDiffWord, &QPushButton::clicked, &frmMain::cmdDiffWord_Click);
     on(chkDiffWord, &CheckBox::click, &frmMain::chkDiffWord_Click);
+    on(cmdSaveSetting, &QPushButton::clicked, &frmMain::cmdSaveSetting_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
+    on(mnAbout, &QAction::triggered, &frmMain::mnAbout_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
         connect(sender, signal, this, [this, mode, guarded] {
@@ -135,8 +140,18 @@ void frmMain::Form_Load()
         // 8. The menu's check marks.
         for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
             item->setChecked(false);
+    } catch (const std::exception &error) {
+        LogError(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
+    }
+}
+
+void frmMain::cmdSaveSetting_Click()
+{
+    // The values as they stand in the state; a failed save says why.
+    try {
+        SaveSettings(m_state);
     } catch (const RuntimeError &error) {
-        reportLoadFailure(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
+        msgBox(error.description(), QStringLiteral("保存设置"), MsgButtons::Ok, MsgIcon::Exclamation);
     }
 }
 
@@ -167,6 +182,8 @@ void frmMain::cmdOK_Click()
     }
     Windows::endProgram();
 }
+
+void frmMain::mnAbout_Click() { frmAbout::showAbout(this); }
 
 // ---- Filters --------------------------------------------------------------
 
@@ -454,18 +471,6 @@ void frmMain::resizeEvent(QResizeEvent *event)
     const int statusHeight = Twips::toPixels(StatusBarHeightTwips);
     StatusBarMain->setGeometry(0, height() - statusHeight, width(), statusHeight);
     ProgBarSpeed->setGeometry(Twips::rect(15, Twips::fromPixels(StatusBarMain->y()) + 80, 6060, 250));
-}
-
-void frmMain::reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error)
-{
-    if (loadFailureHandler) {
-        loadFailureHandler(module, procedure, error);
-        return;
-    }
-    msgBox(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2").arg(error.description()).arg(error.number()),
-           QStringLiteral("错误！ 软件版本：") + Program::versionText(), MsgButtons::Ok, MsgIcon::Stop);
-    Q_UNUSED(module);
-    Q_UNUSED(procedure);
 }
 
 }  // namespace zilumo

@@ -65,8 +65,14 @@ public:
     void SpeakCommand(QPlainTextEdit *txtObjW);
     void StopSpeakCommand();
 
+    // Saving the settings for the next start.
+    void cmdSaveSetting_Click();
+
     // Ending the program.
     void cmdOK_Click();
+
+    // The About window, modal.
+    void mnAbout_Click();
 
     // Window geometry in twips, as the layouts give it (outer height includes
     // the title bar and the borders).
@@ -152,9 +158,6 @@ public:
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
 
-    // Where a load failure goes (the error log); replaceable until it exists.
-    std::function<void(const QString &, const QString &, const RuntimeError &)> loadFailureHandler;
-
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -166,7 +169,6 @@ private:
     void refillUnits();
     void SelectSavedEntry(DropList &list, const QString &text);
     QString selectionQuery() const;
-    void reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error);
     void createMenu();
     void connectHandlers();
     void applyDifficultLook();

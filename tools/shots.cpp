@@ -1,4 +1,4 @@
-// zilumo-shots: renders the study window offscreen into PNG files for the
+// zilumo-shots: renders the windows offscreen into PNG files for the
 // README. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
@@ -6,6 +6,8 @@
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/Windows.h"
+#include "frames/frmAbout.h"
+#include "frames/frmSplash.h"
 #include "study/frmMain.h"
 
 #include <QApplication>
@@ -31,5 +33,14 @@ int main(int argc, char **argv)
     window.show();
     QApplication::processEvents();
     window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-window.png")));
+
+    frmSplash splash;
+    splash.setAttribute(Qt::WA_DeleteOnClose, false);
+    splash.Form_Load();
+    splash.grab().save(QDir(args[1]).filePath(QStringLiteral("splash.png")));
+    frmAbout about;
+    about.Form_Load();
+    about.show();
+    about.grab().save(QDir(args[1]).filePath(QStringLiteral("about.png")));
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "StudyFixture.h"
 
 #include "app/DropList.h"
-#include "app/RuntimeError.h"
 #include "app/Windows.h"
 
 #include <QTest>
@@ -15,10 +14,8 @@ StudyWindow::StudyWindow(const QString &source, const Selection &saved)
         qFatal("fixture library could not be built");
     state.selection = saved;
     window = std::make_unique<frmMain>(state);
-    window->loadFailureHandler = [this](const QString &module, const QString &procedure, const RuntimeError &error) {
-        loadFailures << QStringLiteral("%1/%2/%3").arg(module, procedure).arg(error.number());
-    };
     window->Form_Load();
+    loadFailures = loggedErrors(folder.path());
 }
 
 StudyWindow::~StudyWindow()

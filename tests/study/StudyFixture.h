@@ -36,7 +36,7 @@ struct StudyWindow {
     MessageBoxRecorder boxes;
     MdlVar state;
     std::unique_ptr<frmMain> window;
-    QStringList loadFailures;  // "module/procedure/number" of each load failure
+    QStringList loadFailures;  // the error log's records of the load, "module/procedure/number"
     int ended = 0;
 };
 

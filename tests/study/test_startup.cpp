@@ -85,12 +85,12 @@ private Q_SLOTS:
         }
         MdlVar state;
         frmMain window(state);
-        QStringList failures;
-        window.loadFailureHandler = [&](const QString &module, const QString &procedure, const RuntimeError &) {
-            failures << module + u'/' + procedure;
-        };
+        test::MessageBoxRecorder boxes;
         window.Form_Load();
-        QCOMPARE(failures, QStringList{QStringLiteral("frmMain/Form_Load")});
+        const QStringList failures = test::loggedErrors(folder.path());
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().startsWith(QStringLiteral("frmMain/Form_Load/")), qPrintable(failures.first()));
+        QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(window.cmbLevel->entryCount(), 0);  // the rest of the load was skipped
     }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTest>
 
 namespace zilumo::test {
@@ -37,6 +38,22 @@ bool makeLibrary(const QString &dir, const QString &sourceText)
     }
     QFile::remove(sourcePath);
     return true;
+}
+
+QStringList loggedErrors(const QString &dir)
+{
+    QFile file(QDir(dir).filePath(QStringLiteral("datelog.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder codePage936("GBK");
+    const QStringList lines = QString(codePage936.decode(file.readAll())).split(QStringLiteral("\r\n"));
+    QStringList records;
+    for (qsizetype i = 0; i + 3 < lines.size(); i += 6) {
+        records << QStringLiteral("%1/%2/%3")
+                       .arg(lines.at(i + 1).section(u'：', 1), lines.at(i + 2).section(u'：', 1),
+                            lines.at(i + 3).section(u'：', 1));
+    }
+    return records;
 }
 
 MessageBoxRecorder::MessageBoxRecorder()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace zilumo::test {
@@ -28,6 +29,9 @@ QString sourceHeader();
 // from the given source table text (header line included or not). Fails the
 // test on error.
 bool makeLibrary(const QString &dir, const QString &sourceText);
+
+// The records of "datelog.txt" in dir, each as "module/procedure/number".
+QStringList loggedErrors(const QString &dir);
 
 // Records every message box and answers from a queue (Ok, or Yes for a
 // Yes/No box, when the queue is empty).
