@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Runs a command against the test sound server: the one named by PULSE_SERVER
-# when it answers (tools/dev.sh test starts one), otherwise a private one that
-# lives for this command only.
+# Runs a command against a test sound server of its own (tools/sound-server.sh:
+# PulseAudio with a null sink), started for the command and stopped after it.
+# Tests that listen to the sink get it to themselves, even when ctest runs
+# several at once.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if [[ -n ${PULSE_SERVER:-} ]] && pactl info >/dev/null 2>&1; then
-  exec "$@"
-fi
 source "$here/sound-server.sh"
 start_test_sound_server || exit 1
 "$@"
