@@ -150,11 +150,13 @@ void EspeakEngine::ensureStarted()
         m_voices.append(voice);
     }
     m_started = true;
+    m_ready.store(true);
 }
 
 QList<EngineVoice> EspeakEngine::voices()
 {
-    runBlocking([this] { ensureStarted(); });
+    if (!m_ready.load())
+        runBlocking([this] { ensureStarted(); });
     return m_voices;
 }
 

@@ -62,7 +62,8 @@ public:
     static EspeakEngine &instance();
 
     // Installed voices in the engine's order. Throws a RuntimeError when the
-    // engine cannot start (no data, say).
+    // engine cannot start (no data, say). Once the engine runs, the answer
+    // never waits for a synthesis in progress.
     QList<EngineVoice> voices();
 
     // The phonemes the engine makes of text with a voice (espeak's own
@@ -77,9 +78,6 @@ public:
     // consumer on that thread (for measurements; never from the window's
     // event handlers).
     void runNow(const SynthesisJob &job, const std::function<void(const SynthesisOutput &)> &consumer);
-
-    // The engine's own sample rate (valid once voices() has succeeded).
-    int sampleRate() const { return m_sampleRate; }
 
     // Engine speed settings for a rate step: words per minute, and a pause
     // between words (units of 10 ms) where the engine's slowest speed is not
@@ -105,10 +103,11 @@ private:
 
     QThread *m_thread = nullptr;
     QObject *m_worker = nullptr;  // lives on the engine thread
-    bool m_started = false;
+    bool m_started = false;  // engine thread only
     QString m_startError;
     int m_sampleRate = 0;
-    QList<EngineVoice> m_voices;
+    QList<EngineVoice> m_voices;  // written once, before m_ready
+    std::atomic_bool m_ready{false};
 };
 
 }  // namespace zilumo
