@@ -19,7 +19,7 @@ start_test_sound_server() {
     --use-pid-file=yes --system=no \
     --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
     --load="module-null-sink sink_name=zilumo_null" \
-    --log-target=file:"$dir/log" >/dev/null 2>&1
+    --log-target=file:"$dir/log" >/dev/null 2>&1 || true
   local ok=1
   for _ in $(seq 50); do
     if pactl info >/dev/null 2>&1; then ok=0; break; fi
