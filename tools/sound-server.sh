@@ -38,7 +38,7 @@ stop_test_sound_server() {
   [[ -n $dir ]] || return 0
   local pid=""
   [[ -r $dir/pid ]] && pid=$(cat "$dir/pid" 2>/dev/null)
-  pactl exit >/dev/null 2>&1 || { [[ -n $pid ]] && kill "$pid" 2>/dev/null; }
+  pactl exit >/dev/null 2>&1 || { [[ -n $pid ]] && kill "$pid" 2>/dev/null; } || true
   for _ in $(seq 50); do
     [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
