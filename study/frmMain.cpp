@@ -23,6 +23,7 @@
 #include "library/Scramble.h"
 #include "speech/SpeechController.h"
 #include "study/CardDisplay.h"
+#include "study/CycleTimer.h"
 #include "study/Filters.h"
 #include "study/RandomOrder.h"
 
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
@@ -110,6 +112,8 @@ void frmMain::connectHandlers()
                 cmdNext->click();
         });
     }
+
+    connectDisplayHandlers();
 }
 
 // ---- Load and end ---------------------------------------------------------
@@ -129,7 +133,8 @@ void frmMain::Form_Load()
         // 3. The saved filters, each selection refilling the lists below it.
         InitSystem();
         // 4.-6. Layout, speed and colours.
-        SldSpeed->setValue(int(m_state.settings.CycleIntervalSec));
+        ArrangeScreen(cmdSmall, std::int16_t(m_state.settings.SmallScreen ? -1 : 0));
+        SldSpeed->setValue(CycleTimer::sliderSeconds(m_state.settings.CycleIntervalSec));
         ProgBarSpeed->setMaximum(SldSpeed->value() * 1000);
         PicBackColor->setBackColor(m_state.settings.CardBackColor);
         PicForeColor->setBackColor(m_state.settings.CardForeColor);
@@ -340,6 +345,8 @@ void frmMain::ShowCurrentCard()
     txtPron->setText(card.CurPinyin);
     txtSentence->setPlainText(card.CurSentence);
     txtSame->setPlainText(card.CurSimilar);
+    // A line of the large look-alike font is taller than the box: show its top.
+    txtSame->verticalScrollBar()->setValue(0);
     applyDifficultLook();
     ComposeMainText();
 }
@@ -416,8 +423,6 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
         });
     }
 }
-
-void frmMain::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
 
 // ---- Difficult characters ------------------------------------------------
 

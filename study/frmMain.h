@@ -7,6 +7,7 @@
 #include <memory>
 
 class QAction;
+class QColorDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -165,6 +166,38 @@ public:
 
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
+
+    // ---- Automatic cycling, display options, colours and the two layouts ----
+    void ChkCycleAuto_Click();
+    void chkRandom_Click();
+    void ChkDispProgress_Click();
+    void SldSpeed_Scroll();
+    void TimProg_Timer();
+    void mnAutoCycle_Click();
+    void mnRandom_Click();
+    void mnDispProgress_Click();
+    void ChkPron_Click();
+    void chkPhrase_Click();
+    void chkSentence_Click();
+    void chkSameW_Click();
+    void PicBackColor_Click();
+    void PicForeColor_Click();
+    void PicFrame_Click();
+    // Lays the window out: small not 0 for the small layout, 0 for the large
+    // one; sets the caption of button (cmdSmall).
+    void ArrangeScreen(QPushButton *button, std::int16_t small);
+    void cmdSmall_Click();
+    void Form_DblClick();
+    // The colour dialog shared by the three swatches; created at its first use
+    // and shown through Windows::showModal.
+    QColorDialog *ComDlgSetting = nullptr;
+
+private:
+    void connectDisplayHandlers();
+    void fillProgressBar();
+    QColor showColorDialog(const PictureBox &swatch);
+    bool m_inTick = false;  // a tick is running (a message box of a move may be open)
+    // ---- End of cycling, display options, colours and layouts ----
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -1,8 +1,13 @@
-// zilumo-shots: renders the windows offscreen into PNG files for the
-// README. Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
+// zilumo-shots: renders the windows offscreen into PNG files for the README:
+// the study window in the large and the small layout, the splash and the About
+// window, a sheet of random cards of each term (cards-<grade>-<term>.png) and
+// the study window reading a card aloud (speech.png, which needs a sound
+// output: run under tools/with-sound-server.sh). Run with
+// QT_QPA_PLATFORM=offscreen from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
+#include "CardSheet.h"
 #include "app/CheckBox.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
@@ -16,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTextStream>
 
 using namespace zilumo;
@@ -46,6 +52,18 @@ int main(int argc, char **argv)
     about.Form_Load();
     about.show();
     about.grab().save(QDir(args[1]).filePath(QStringLiteral("about.png")));
+    // The small layout, as the layout button switches to it.
+    window.cmdSmall->click();
+    QApplication::processEvents();
+    window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-small.png")));
+
+    // The card sheets from a study window of their own in the large layout.
+    MdlVar sheetState;
+    frmMain sheetWindow(sheetState);
+    sheetWindow.Form_Load();
+    sheetWindow.show();
+    QApplication::processEvents();
+    saveCardSheets(sheetWindow, args[1]);
 
     // Reading a card aloud: "发音" ticked, a word of the reading highlighted.
     // Needs a sound output (tools/with-sound-server.sh gives a silent one).

@@ -192,7 +192,7 @@ void TestSettings::randomBytesNeverFail()
     // Random files made of the format's own characters and raw bytes: every
     // value that is taken lies in its range.
     test::ProgramFolder folder;
-    const QByteArray alphabet("0123456789-+.,\"#TRUEFALSE \r\n\xc9\xcf\xd1\xa7\xc6\xda\x81\xff", 38);
+    const QByteArray alphabet("0123456789-+.,\"#TRUEFALSE \r\n\xc9\xcf\xd1\xa7\xc6\xda\x81\xff");
     QRandomGenerator random(20240503);
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes(random.bounded(1, 200), '\0');

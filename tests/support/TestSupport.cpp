@@ -22,7 +22,15 @@ QString sourceHeader() { return SourceTable::header().join(u'\t') + u'\n'; }
 bool makeLibrary(const QString &dir, const QString &sourceText)
 {
     QString text = sourceText;
-    if (!text.startsWith(SourceTable::header().first()))
+    // The header is the first line that is neither empty nor a comment.
+    bool hasHeader = false;
+    for (const QString &line : sourceText.split(u'\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        hasHeader = line.startsWith(SourceTable::header().first());
+        break;
+    }
+    if (!hasHeader)
         text.prepend(sourceHeader());
     const QString sourcePath = QDir(dir).filePath(QStringLiteral("fixture.tsv"));
     QFile source(sourcePath);
@@ -30,13 +38,19 @@ bool makeLibrary(const QString &dir, const QString &sourceText)
         return false;
     source.write(text.toUtf8());
     source.close();
+    const bool built = runLibraryTool({QStringLiteral("--out"), dir, sourcePath});
+    QFile::remove(sourcePath);
+    return built;
+}
+
+bool runLibraryTool(const QStringList &arguments)
+{
     QProcess tool;
-    tool.start(QStringLiteral(ZILUMO_MKLIB), {QStringLiteral("--out"), dir, sourcePath});
+    tool.start(QStringLiteral(ZILUMO_MKLIB), arguments);
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         qWarning("library tool failed: %s", tool.readAllStandardError().constData());
         return false;
     }
-    QFile::remove(sourcePath);
     return true;
 }
 

@@ -30,6 +30,10 @@ QString sourceHeader();
 // test on error.
 bool makeLibrary(const QString &dir, const QString &sourceText);
 
+// Runs the library tool with the given arguments; false (with the tool's
+// message as a warning) when it fails.
+bool runLibraryTool(const QStringList &arguments);
+
 // The records of "datelog.txt" in dir, each as "module/procedure/number".
 QStringList loggedErrors(const QString &dir);
 
