@@ -11,6 +11,7 @@
 #include "editor/LimitedTextBox.h"
 #include "library/Database.h"
 #include "library/MdlDba.h"
+#include "speech/SapiXml.h"
 #include "study/CardDisplay.h"
 #include "study/frmMain.h"
 
@@ -389,9 +390,11 @@ bool frmDbaCre::eventFilter(QObject *watched, QEvent *event)
             LblNote->setVisible(false);
         } else if (ChkCreSound->value() == 1) {
             // Read the box being left; this runs before the Click of a button
-            // that took the focus.
+            // that took the focus. The record's character is read with the
+            // record's pinyin (not the study window's card's).
             auto *box = static_cast<LimitedTextBox *>(watched);
-            Events::run([&] { m_main.SpeakCommand(box); });
+            const PronunciationHint hint{txtWord->text().trimmed(), txtPron->text().trimmed()};
+            Events::run([&] { m_main.SpeakCommand(box, hint); });
         }
         break;
     case QEvent::KeyPress:
