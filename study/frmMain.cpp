@@ -71,6 +71,7 @@ void frmMain::connectHandlers()
     on(cmdDiffWord, &QPushButton::clicked, &frmMain::cmdDiffWord_Click);
     on(chkDiffWord, &CheckBox::click, &frmMain::chkDiffWord_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
+    on(mnContent, &QAction::triggered, &frmMain::mnContent_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
         connect(sender, signal, this, [this, mode, guarded] {
@@ -431,12 +432,13 @@ void frmMain::chkDiffWord_Click()
 
 void frmMain::SpeakCommand(QPlainTextEdit *txtObjW)
 {
+    Q_EMIT speakCommandCalled();
     Q_UNUSED(txtObjW);
     // Without a voice nothing is read and nothing waits for speech.
     m_state.IsSpeaking = 0;
 }
 
-void frmMain::StopSpeakCommand() {}
+void frmMain::StopSpeakCommand() { Q_EMIT stopSpeakCommandCalled(); }
 
 // ---- Geometry -------------------------------------------------------------
 

@@ -24,6 +24,7 @@ class Database;
 class DropList;
 class PictureBox;
 class RuntimeError;
+class frmTreeContent;
 struct MdlVar;
 
 // The study window: the selection filters, the character card, navigation and
@@ -151,6 +152,24 @@ public:
 
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
+
+    // ---- Lesson tree window ("课文选择") ----------------------------------
+    void mnContent_Click();
+    // The loaded lesson tree window; nullptr before "课文选择" loads it and
+    // after it has been discarded.
+    frmTreeContent *treeContent() const { return m_treeContent; }
+    // Discards the lesson tree window, so the next "课文选择" builds the tree
+    // from the library anew (after the library has changed).
+    void unloadTreeContent();
+
+Q_SIGNALS:
+    // Every reading and every stop of the voice passes here.
+    void speakCommandCalled();
+    void stopSpeakCommandCalled();
+
+private:
+    frmTreeContent *m_treeContent = nullptr;
+    // ---- end of the lesson tree window --------------------------------------
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
