@@ -92,6 +92,15 @@ public:
     {
         return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_stmt, i)));
     }
+
+    // The column's value as text, copied as it is stored: a leading U+FEFF is
+    // part of the value, not a byte order mark to drop.
+    QString textAt(int i) const
+    {
+        const auto *data = static_cast<const QChar *>(sqlite3_column_text16(m_stmt, i));
+        return QString(data, sqlite3_column_bytes16(m_stmt, i) / 2);
+    }
+
     QVariant value(int i) const
     {
         switch (sqlite3_column_type(m_stmt, i)) {
@@ -101,11 +110,8 @@ public:
             return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(m_stmt, i));
-        default: {
-            const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, i));
-            const int bytes = sqlite3_column_bytes16(m_stmt, i);
-            return QVariant(QString::fromUtf16(data, bytes / 2));
-        }
+        default:
+            return QVariant(textAt(i));
         }
     }
 
@@ -113,6 +119,45 @@ private:
     const Database &m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
+
+// A field's value as text; null fails with 94.
+QString textOf(const QVariant &value)
+{
+    if (value.isNull())
+        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
+    return value.toString();
+}
+
+// A field's value as a 16-bit integer: text is converted the program's way,
+// numbers are rounded half to even; null fails with 94, no number with 13,
+// a value beyond 16 bits with 6.
+std::int16_t int16Of(const QVariant &value)
+{
+    if (value.isNull())
+        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        text.toDouble(&ok);
+        if (!ok)
+            throw RuntimeError(ErrorNumber::TypeMismatch, FieldSource, QStringLiteral("Type mismatch"));
+        return Conversions::toInt16(text);
+    }
+    const std::int64_t number = value.typeId() == QMetaType::LongLong ? value.toLongLong()
+                                                                      : Conversions::roundHalfEven(value.toDouble());
+    if (number < -32768 || number > 32767)
+        throw RuntimeError(ErrorNumber::Overflow, FieldSource, QStringLiteral("Overflow"));
+    return std::int16_t(number);
+}
+
+int indexOfName(const QStringList &columns, const QString &name)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
 
 QString tableOf(const QString &sql)
 {
@@ -231,6 +276,56 @@ void Database::close()
     }
 }
 
+// ---- RowReader -----------------------------------------------------------
+
+struct RowReader::Cursor {
+    Cursor(const Database &db, const QString &sql) : database(db.shared_from_this()), statement(db, sql, DatabaseSource) {}
+    std::shared_ptr<const Database> database;  // kept open while the reader lives
+    Statement statement;
+    QStringList columns;
+    bool hasRow = false;
+};
+
+std::unique_ptr<RowReader> Database::openForwardOnly(const QString &sql)
+{
+    if (!m_db)
+        throw RuntimeError(ErrorNumber::ObjectRequired, DatabaseSource, QStringLiteral("Object is closed"));
+    auto cursor = std::make_unique<RowReader::Cursor>(*this, sql);
+    for (int i = 0; i < cursor->statement.columnCount(); ++i)
+        cursor->columns << cursor->statement.columnName(i);
+    std::unique_ptr<RowReader> reader(new RowReader(std::move(cursor)));
+    reader->moveNext();
+    return reader;
+}
+
+RowReader::RowReader(std::unique_ptr<Cursor> cursor) : m_cursor(std::move(cursor)) {}
+
+RowReader::~RowReader() = default;
+
+bool RowReader::eof() const { return !m_cursor->hasRow; }
+
+void RowReader::moveNext()
+{
+    if (!m_cursor->database->isOpen())
+        throw RuntimeError(ErrorNumber::ObjectRequired, RecordsetSource, QStringLiteral("Object is closed"));
+    m_cursor->hasRow = m_cursor->statement.step(RecordsetSource);
+}
+
+int RowReader::fieldIndex(const QString &name) const { return indexOfName(m_cursor->columns, name); }
+
+QVariant RowReader::field(int index) const
+{
+    if (index < 0 || index >= m_cursor->columns.size())
+        throw RuntimeError(ErrorNumber::ItemNotInCollection, FieldSource, QStringLiteral("Item not found in this collection."));
+    if (!m_cursor->hasRow)
+        throw RuntimeError(ErrorNumber::NoCurrentRecord, RecordsetSource, QStringLiteral("No current record."));
+    return m_cursor->statement.value(index);
+}
+
+QString RowReader::fieldText(int index) const { return textOf(field(index)); }
+
+std::int16_t RowReader::fieldInt16(int index) const { return int16Of(field(index)); }
+
 // ---- Recordset -----------------------------------------------------------
 
 Recordset::Recordset(std::shared_ptr<Database> db, QString table, QStringList columns,
@@ -313,14 +408,7 @@ void Recordset::setAbsolutePosition(int position)
 
 bool Recordset::hasField(const QString &name) const { return columnIndex(name) >= 0; }
 
-int Recordset::columnIndex(const QString &name) const
-{
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+int Recordset::columnIndex(const QString &name) const { return indexOfName(m_columns, name); }
 
 void Recordset::requireCurrent() const
 {
@@ -348,32 +436,9 @@ QVariant Recordset::field(const QString &name) const
     return m_rows[std::size_t(m_pos)][std::size_t(column)];
 }
 
-QString Recordset::fieldText(const QString &name) const
-{
-    const QVariant value = field(name);
-    if (value.isNull())
-        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
-    return value.toString();
-}
+QString Recordset::fieldText(const QString &name) const { return textOf(field(name)); }
 
-std::int16_t Recordset::fieldInt16(const QString &name) const
-{
-    const QVariant value = field(name);
-    if (value.isNull())
-        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        text.toDouble(&ok);
-        if (!ok)
-            throw RuntimeError(ErrorNumber::TypeMismatch, FieldSource, QStringLiteral("Type mismatch"));
-        return Conversions::toInt16(text);
-    }
-    const std::int64_t number = Conversions::roundHalfEven(value.toDouble());
-    if (number < -32768 || number > 32767)
-        throw RuntimeError(ErrorNumber::Overflow, FieldSource, QStringLiteral("Overflow"));
-    return std::int16_t(number);
-}
+std::int16_t Recordset::fieldInt16(const QString &name) const { return int16Of(field(name)); }
 
 void Recordset::edit()
 {

@@ -50,6 +50,11 @@ public:
     void build(Database &library);
 
 private:
+    void addRecord(const QString &grade, const QString &term, const QString &unit, const QString &lesson,
+                   const QString &table);
+    // Adds the node unless its key is in the tree already; returns the key.
+    QString addIfMissing(const QString &parentKey, const QStringList &parts, const QString &text);
+
     std::vector<LessonNode> m_nodes;
     QHash<QString, int> m_index;  // case-folded key -> position
 };

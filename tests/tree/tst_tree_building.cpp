@@ -88,9 +88,10 @@ void TreeBuildingTest::build_data()
     QTest::newRow("a lesson that is no number") << test::record(1, 1, 1, "识字", 2)
         << lessonRoot + QStringList{"C-1-1-1-识字 第识字课 <U-1-1-1", "B-1-1-1-识字-2 表2 <C-1-1-1-识字"};
     QTest::newRow("lessons differing in case only share a node")
-        << test::record(1, 1, 1, "a", 2) + test::record(1, 1, 1, "A", 1)
-        << lessonRoot + QStringList{"C-1-1-1-a 第a课 <U-1-1-1", "B-1-1-1-a-2 表2 <C-1-1-1-a",
-                                    "B-1-1-1-A-1 表1 <C-1-1-1-a"};
+        << test::record(1, 1, 1, "äb", 2) + test::record(1, 1, 1, "ÄB", 1) + test::record(1, 1, 1, "äc", 1)
+        << lessonRoot + QStringList{"C-1-1-1-äb 第äb课 <U-1-1-1", "B-1-1-1-äb-2 表2 <C-1-1-1-äb",
+                                    "B-1-1-1-ÄB-1 表1 <C-1-1-1-äb", "C-1-1-1-äc 第äc课 <U-1-1-1",
+                                    "B-1-1-1-äc-1 表1 <C-1-1-1-äc"};
 
     QTest::newRow("an empty library gives the root alone") << QString() << QStringList{Root};
 }
