@@ -60,6 +60,7 @@ struct MdlVar {
     std::int16_t RecordPosState = 0;
     std::int16_t ListHasData = 0;
     std::int16_t LastRandomPos = 0;
+    double CycleElapsed = 0;  // milliseconds counted in the current cycling period
 
     std::int16_t VoiceReady = 0;
     std::int16_t IsSpeaking = 0;  // -1 while the voice reads

@@ -22,12 +22,27 @@ void PictureBox::ensureImage()
     if (m_image.size() == want)
         return;
     QImage grown(want, QImage::Format_RGB32);
-    grown.fill(Colors::fromBgr(m_backColor));
+    paintBackground(grown);
     if (!m_image.isNull()) {
         QPainter painter(&grown);
         painter.drawImage(0, 0, m_image);
     }
     m_image = std::move(grown);
+}
+
+void PictureBox::paintBackground(QImage &image) const
+{
+    image.fill(Colors::fromBgr(m_backColor));
+    if (!m_picture.isNull()) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, m_picture);
+    }
+}
+
+void PictureBox::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    cls();
 }
 
 void PictureBox::setBackColor(std::uint32_t bgr)
@@ -39,7 +54,7 @@ void PictureBox::setBackColor(std::uint32_t bgr)
 void PictureBox::cls()
 {
     ensureImage();
-    m_image.fill(Colors::fromBgr(m_backColor));
+    paintBackground(m_image);
     m_currentX = 0;
     m_currentY = 0;
     m_printed.clear();
@@ -74,8 +89,11 @@ void PictureBox::box(int x1, int y1, int x2, int y2, std::uint32_t bgr)
     QPainter painter(&m_image);
     painter.setPen(gridPen(bgr, m_drawStyle));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(Twips::toPixels(x1), Twips::toPixels(y1)),
-                           QPoint(Twips::toPixels(x2), Twips::toPixels(y2))));
+    // The outline runs through both corners (a QRect's own right edge lies one
+    // pixel further).
+    const int left = Twips::toPixels(qMin(x1, x2));
+    const int top = Twips::toPixels(qMin(y1, y2));
+    painter.drawRect(QRect(left, top, Twips::toPixels(qMax(x1, x2)) - left, Twips::toPixels(qMax(y1, y2)) - top));
     m_currentX = x2;
     m_currentY = y2;
     update();
@@ -85,9 +103,9 @@ void PictureBox::print(const QString &text)
 {
     ensureImage();
     QFont font(m_fontName);
-    // Points to pixels through twips (20 twips a point), independent of the
-    // screen's resolution, so that 210 points fill a 4200-twip square.
-    font.setPixelSize(qMax(1, int(m_fontSize * 20.0 / Twips::PerPixel + 0.5)));
+    // Independent of the screen's resolution, so that 210 points fill a
+    // 4200-twip square.
+    font.setPixelSize(qMax(1, Twips::pointsToPixels(m_fontSize)));
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);

@@ -23,6 +23,11 @@ public:
     std::uint32_t foreColor() const { return m_foreColor; }
     void setForeColor(std::uint32_t bgr) { m_foreColor = bgr; }
 
+    // A picture shown from the box's top-left corner beneath the drawing; erasing
+    // the drawing keeps it.
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return m_picture; }
+
     void setDrawStyle(DrawStyle style) { m_drawStyle = style; }
     DrawStyle drawStyle() const { return m_drawStyle; }
 
@@ -59,9 +64,11 @@ protected:
 
 private:
     void ensureImage();
+    void paintBackground(QImage &image) const;
     void updateAccessibleText();
 
     QImage m_image;
+    QImage m_picture;
     std::uint32_t m_backColor = 0xFFFFFF;
     std::uint32_t m_foreColor = 0;
     DrawStyle m_drawStyle = DrawStyle::Solid;

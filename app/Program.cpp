@@ -40,20 +40,22 @@ void setFolder(const QString &path) { folderOverride() = path; }
 
 QString pathInFolder(const QString &fileName) { return QDir(folder()).filePath(fileName); }
 
-bool fileExists(const QString &path)
+bool fileExists(const QString &path) { return !findFile(path).isEmpty(); }
+
+QString findFile(const QString &path)
 {
     // File names are matched without regard to letter case, as the library's
     // own names ("cnWord.mdb", "CnWord.mdb") expect.
     const QFileInfo info(path);
     if (info.isFile())
-        return true;
+        return path;
     const QDir dir = info.dir();
     const QStringList entries = dir.entryList(QDir::Files);
     for (const QString &entry : entries) {
         if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return true;
+            return dir.filePath(entry);
     }
-    return false;
+    return QString();
 }
 
 }  // namespace zilumo::Program

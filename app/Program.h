@@ -19,6 +19,9 @@ QString folder();
 void setFolder(const QString &path);
 QString pathInFolder(const QString &fileName);
 
+// File names are matched without regard to letter case: findFile returns the
+// path with the name as it is spelt on disk, or an empty text.
 bool fileExists(const QString &path);
+QString findFile(const QString &path);
 
 }  // namespace zilumo::Program

@@ -8,7 +8,9 @@ namespace zilumo {
 MsgResult showQtMessageBox(const MessageBoxRequest &request)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setText(request.text);
+    QString text = request.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // the box breaks lines at LF alone
+    box.setText(text);
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
     switch (request.icon) {
     case MsgIcon::Stop:

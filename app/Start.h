@@ -9,7 +9,8 @@ class frmMain;
 // the settings and shows the study window.
 namespace Start {
 
-// Returns the study window, or nullptr when the program is ending (no library).
+// Returns the study window, or nullptr when the program is ending (no library,
+// or no study window could be shown).
 frmMain *Main(MdlVar &state);
 
 }  // namespace Start

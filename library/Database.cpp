@@ -167,6 +167,18 @@ QString tableOf(const QString &sql)
     return match.hasMatch() ? match.captured(1) : Schema::Table;
 }
 
+// A text written into an integer field is converted when it is a whole number
+// (blanks around it allowed), as the engine converts it; any other text stays
+// text and the field refuses it.
+QVariant toFieldType(const QString &column, const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString || !Schema::isIntegerField(column))
+        return value;
+    bool ok = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : value;
+}
+
 QString quoted(const QString &identifier)
 {
     QString inner = identifier;
@@ -204,6 +216,9 @@ static std::shared_ptr<Database> openWith(const QString &path, const QString &pa
     if (sqlite3_key(*handle, key.constData(), int(key.size())) != SQLITE_OK)
         db->raise(DatabaseSource, sqlite3_errcode(*handle));
     sqlite3_extended_result_codes(*handle, 0);
+    // Keep the deciphered pages of a whole library in memory: a list fill or a
+    // selection then reads no page twice.
+    sqlite3_exec(*handle, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -232,6 +247,7 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     db->m_path = path;
     openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, &db->m_db);
     db->execute(Schema::createTableSql());
+    db->execute(Schema::createIndexSql());
     return db;
 }
 
@@ -464,7 +480,7 @@ void Recordset::setField(const QString &name, const QVariant &value)
         throw RuntimeError(ErrorNumber::ItemNotInCollection, FieldSource, QStringLiteral("Item not found in this collection."));
     if (m_columns[column].compare(Schema::Id, Qt::CaseInsensitive) == 0)
         throw RuntimeError(ErrorNumber::InvalidArgument, FieldSource, QStringLiteral("Field cannot be updated."));
-    m_pending[column] = value;
+    m_pending[column] = toFieldType(m_columns[column], value);
 }
 
 void Recordset::update()

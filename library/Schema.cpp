@@ -7,6 +7,15 @@ QStringList fieldNames()
     return {Grade, Term, Unit, Lesson, CharTable, Character, Pinyin, Phrases, Sentence, Similar, Difficult, Type, Id};
 }
 
+bool isIntegerField(const QString &name)
+{
+    for (const QString &field : {Grade, Term, Unit, CharTable, Difficult, Type, Id}) {
+        if (field.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString createTableSql()
 {
     auto integer = [](const QString &name, const QString &defaultValue = {}) {
@@ -23,6 +32,12 @@ QString createTableSql()
         QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT"),
     };
     return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(Table, columns.join(QStringLiteral(", ")));
+}
+
+QString createIndexSql()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS \"word_selection\" ON \"%1\" (\"%2\", \"%3\", \"%4\", \"%5\")")
+        .arg(Table, Grade, Term, Unit, Lesson);
 }
 
 }  // namespace zilumo::Schema

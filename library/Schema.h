@@ -25,8 +25,14 @@ inline const QString Id = QStringLiteral("ID");
 // Fields in the table's order, ID last.
 QStringList fieldNames();
 
+// True for the fields that hold integers (compared without case).
+bool isIntegerField(const QString &name);
+
 // The statement that creates the table. Integer fields refuse values that are
 // not integers, so a failed write leaves the field as it was.
 QString createTableSql();
+
+// The index that serves the selection query and the list fills.
+QString createIndexSql();
 
 }  // namespace zilumo::Schema

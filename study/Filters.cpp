@@ -9,7 +9,9 @@ namespace zilumo {
 std::int16_t AddItemToComb(Database &Dba, const QString &TabStr, DropList &cmbObj, const QString &StrField,
                            const QString &strTerm, std::int16_t nLevel, std::int16_t nUnit)
 {
-    QString sql = QStringLiteral("Select *  from ") + TabStr;
+    // Only the listed field is read: the same records in the same order as
+    // "Select *", without reading every field of a large library.
+    QString sql = QStringLiteral("Select [") + StrField + QStringLiteral("]  from ") + TabStr;
     if (nLevel != NoCondition) {
         sql += QStringLiteral(" Where 学期=") + QString::number(termNumber(strTerm)) + QStringLiteral(" And  年级=")
                + QString::number(nLevel);

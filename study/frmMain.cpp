@@ -4,14 +4,17 @@
 #include "app/Colors.h"
 #include "app/Conversions.h"
 #include "app/DropList.h"
+#include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/PictureBox.h"
 #include "app/Program.h"
 #include "app/RuntimeError.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/Windows.h"
+#include "frames/frmAbout.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
@@ -19,6 +22,7 @@
 #include "library/Schema.h"
 #include "library/Scramble.h"
 #include "study/CardDisplay.h"
+#include "study/CycleTimer.h"
 #include "study/Filters.h"
 #include "study/RandomOrder.h"
 
@@ -32,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
@@ -70,7 +75,9 @@ void frmMain::connectHandlers()
     on(ChkTable2, &CheckBox::click, &frmMain::ChkTable2_Click);
     on(cmdDiffWord, &QPushButton::clicked, &frmMain::cmdDiffWord_Click);
     on(chkDiffWord, &CheckBox::click, &frmMain::chkDiffWord_Click);
+    on(cmdSaveSetting, &QPushButton::clicked, &frmMain::cmdSaveSetting_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
+    on(mnAbout, &QAction::triggered, &frmMain::mnAbout_Click);
     on(mnContent, &QAction::triggered, &frmMain::mnContent_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
@@ -103,6 +110,8 @@ void frmMain::connectHandlers()
                 cmdNext->click();
         });
     }
+
+    connectDisplayHandlers();
 }
 
 // ---- Load and end ---------------------------------------------------------
@@ -122,7 +131,8 @@ void frmMain::Form_Load()
         // 3. The saved filters, each selection refilling the lists below it.
         InitSystem();
         // 4.-6. Layout, speed and colours.
-        SldSpeed->setValue(int(m_state.settings.CycleIntervalSec));
+        ArrangeScreen(cmdSmall, std::int16_t(m_state.settings.SmallScreen ? -1 : 0));
+        SldSpeed->setValue(CycleTimer::sliderSeconds(m_state.settings.CycleIntervalSec));
         ProgBarSpeed->setMaximum(SldSpeed->value() * 1000);
         PicBackColor->setBackColor(m_state.settings.CardBackColor);
         PicForeColor->setBackColor(m_state.settings.CardForeColor);
@@ -136,8 +146,18 @@ void frmMain::Form_Load()
         // 8. The menu's check marks.
         for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
             item->setChecked(false);
+    } catch (const std::exception &error) {
+        LogError(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
+    }
+}
+
+void frmMain::cmdSaveSetting_Click()
+{
+    // The values as they stand in the state; a failed save says why.
+    try {
+        SaveSettings(m_state);
     } catch (const RuntimeError &error) {
-        reportLoadFailure(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
+        msgBox(error.description(), QStringLiteral("保存设置"), MsgButtons::Ok, MsgIcon::Exclamation);
     }
 }
 
@@ -169,6 +189,8 @@ void frmMain::cmdOK_Click()
     Windows::endProgram();
 }
 
+void frmMain::mnAbout_Click() { frmAbout::showAbout(this); }
+
 // ---- Filters --------------------------------------------------------------
 
 void frmMain::InitSystem()
@@ -184,9 +206,10 @@ void frmMain::InitSystem()
                                           ? QStringLiteral("没有字库")
                                           : s.SelLesson.trimmed());
     }
-    if (s.TableMode == 1 || s.TableMode == 3)
+    const std::int16_t mode = s.TableMode;  // ticking a box changes TableMode
+    if (mode == 1 || mode == 3)
         chkTable1->setValue(1);
-    if (s.TableMode == 2 || s.TableMode == 3)
+    if (mode == 2 || mode == 3)
         ChkTable2->setValue(1);
     chkPhrase->setValue(m_state.settings.ShowPhrases);
     chkSentence->setValue(m_state.settings.ShowSentence);
@@ -319,6 +342,8 @@ void frmMain::ShowCurrentCard()
     txtPron->setText(card.CurPinyin);
     txtSentence->setPlainText(card.CurSentence);
     txtSame->setPlainText(card.CurSimilar);
+    // A line of the large look-alike font is taller than the box: show its top.
+    txtSame->verticalScrollBar()->setValue(0);
     applyDifficultLook();
     ComposeMainText();
 }
@@ -396,8 +421,6 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void frmMain::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
-
 // ---- Difficult characters ------------------------------------------------
 
 void frmMain::cmdDiffWord_Click()
@@ -455,18 +478,6 @@ void frmMain::resizeEvent(QResizeEvent *event)
     const int statusHeight = Twips::toPixels(StatusBarHeightTwips);
     StatusBarMain->setGeometry(0, height() - statusHeight, width(), statusHeight);
     ProgBarSpeed->setGeometry(Twips::rect(15, Twips::fromPixels(StatusBarMain->y()) + 80, 6060, 250));
-}
-
-void frmMain::reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error)
-{
-    if (loadFailureHandler) {
-        loadFailureHandler(module, procedure, error);
-        return;
-    }
-    msgBox(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2").arg(error.description()).arg(error.number()),
-           QStringLiteral("错误！ 软件版本：") + Program::versionText(), MsgButtons::Ok, MsgIcon::Stop);
-    Q_UNUSED(module);
-    Q_UNUSED(procedure);
 }
 
 }  // namespace zilumo

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QColorDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,8 +67,14 @@ public:
     void SpeakCommand(QPlainTextEdit *txtObjW);
     void StopSpeakCommand();
 
+    // Saving the settings for the next start.
+    void cmdSaveSetting_Click();
+
     // Ending the program.
     void cmdOK_Click();
+
+    // The About window, modal.
+    void mnAbout_Click();
 
     // Window geometry in twips, as the layouts give it (outer height includes
     // the title bar and the borders).
@@ -153,6 +160,39 @@ public:
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
 
+    // ---- Automatic cycling, display options, colours and the two layouts ----
+    void ChkCycleAuto_Click();
+    void chkRandom_Click();
+    void ChkDispProgress_Click();
+    void SldSpeed_Scroll();
+    void TimProg_Timer();
+    void mnAutoCycle_Click();
+    void mnRandom_Click();
+    void mnDispProgress_Click();
+    void ChkPron_Click();
+    void chkPhrase_Click();
+    void chkSentence_Click();
+    void chkSameW_Click();
+    void PicBackColor_Click();
+    void PicForeColor_Click();
+    void PicFrame_Click();
+    // Lays the window out: small not 0 for the small layout, 0 for the large
+    // one; sets the caption of button (cmdSmall).
+    void ArrangeScreen(QPushButton *button, std::int16_t small);
+    void cmdSmall_Click();
+    void Form_DblClick();
+    // The colour dialog shared by the three swatches; created at its first use
+    // and shown through Windows::showModal.
+    QColorDialog *ComDlgSetting = nullptr;
+
+private:
+    void connectDisplayHandlers();
+    void fillProgressBar();
+    QColor showColorDialog(const PictureBox &swatch);
+    bool m_inTick = false;  // a tick is running (a message box of a move may be open)
+    // ---- End of cycling, display options, colours and layouts ----
+
+public:
     // ---- Lesson tree window ("课文选择") ----------------------------------
     void mnContent_Click();
     // The loaded lesson tree window; nullptr before "课文选择" loads it and
@@ -177,15 +217,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-    // Where a load failure goes (the error log); replaceable until it exists.
-    std::function<void(const QString &, const QString &, const RuntimeError &)> loadFailureHandler;
-
 private:
     void createControls();
     void refillUnits();
     void SelectSavedEntry(DropList &list, const QString &text);
     QString selectionQuery() const;
-    void reportLoadFailure(const QString &module, const QString &procedure, const RuntimeError &error);
     void createMenu();
     void connectHandlers();
     void applyDifficultLook();

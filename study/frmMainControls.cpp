@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace zilumo {
@@ -226,6 +227,7 @@ void frmMain::createControls()
     chkSameW->setValue(1);
     txtSame = textBox(fraSameW, QStringLiteral("txtSame"), 42, true);
     txtSame->setGeometry(Twips::rect(120, 240, 4575, 975));
+    txtSame->document()->setDocumentMargin(0);
     txtSame->setAccessibleName(QStringLiteral("形近字,同音字,近音字"));
     MainTxtBox = textBox(this, QStringLiteral("MainTxtBox"), 23.25, false);
     MainTxtBox->setGeometry(Twips::rect(5520, 3120, 4335, 3015));

@@ -4,10 +4,9 @@
 #include "app/Colors.h"
 #include "app/Conversions.h"
 #include "app/DropList.h"
+#include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
-#include "app/MessageBox.h"
-#include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "app/Twips.h"
 #include "study/frmMain.h"
@@ -31,16 +30,6 @@ const QString FirstTerm = QStringLiteral("上学期");
 const QString SecondTerm = QStringLiteral("下学期");
 const QString AllEntries = QStringLiteral("全部");
 const QString BuildingText = QStringLiteral("正在搜索字库，请稍候...");
-
-// Where a failure of the load handler is recorded.
-void logLoadFailure(const QString &procedure, const RuntimeError &error)
-{
-    msgBox(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2\r\n\r\n错误模块：%3\r\n错误过程或函数：%4")
-               .arg(error.description())
-               .arg(error.number())
-               .arg(Module, procedure),
-           QStringLiteral("错误！ 软件版本：") + Program::versionText(), MsgButtons::Ok, MsgIcon::Stop);
-}
 
 // Runs one step of the node handling; a step that fails is skipped.
 template <class F>
@@ -111,7 +100,7 @@ void frmTreeContent::Form_Load()
         m_tree.build(*m_state.LibraryDb);
         complete = true;
     } catch (const RuntimeError &error) {
-        logLoadFailure(QStringLiteral("Form_Load"), error);
+        LogError(Module, QStringLiteral("Form_Load"), error.number(), error.description());
     }
     addItems();
     if (complete && !m_items.empty()) {

@@ -4,13 +4,13 @@
 // among all nodes from the first. The scanning build lives here only as the
 // reference.
 
+#include "BenchLibrary.h"
+
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "library/Database.h"
-#include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
 #include "library/Schema.h"
-#include "library/SourceTable.h"
 #include "study/frmMain.h"
 #include "tree/LessonTree.h"
 #include "tree/frmTreeContent.h"
@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -29,52 +28,14 @@ using namespace zilumo;
 
 namespace {
 
-// A library in textbook order: grades 1 to 6, two terms, 8 units a term and 4
-// lessons a unit, numbered through the term ("识字1" to "识字4" open the first
-// unit of grades 1 and 2), each lesson with characters of both tables.
-QList<SourceRecord> textbookRecords(int count)
-{
-    static const QString Han = QStringLiteral("天地人山水日月火木金土花草鸟鱼云雨风雪春夏秋冬星光你我他");
-    struct Lesson {
-        int grade, term, unit;
-        QString name;
-    };
-    QList<Lesson> lessons;
-    for (int grade = 1; grade <= 6; ++grade) {
-        for (int term = 1; term <= 2; ++term) {
-            for (int unit = 1; unit <= 8; ++unit) {
-                for (int i = 1; i <= 4; ++i) {
-                    const int number = (unit - 1) * 4 + i;
-                    const bool literacy = grade <= 2 && unit == 1;
-                    lessons.append({grade, term, unit,
-                                    literacy ? QStringLiteral("识字%1").arg(i) : QString::number(number)});
-                }
-            }
-        }
-    }
-    QList<SourceRecord> records;
-    const int perTable = qMax(1, count / (int(lessons.size()) * 2));
-    for (int i = 0; records.size() < count; ++i) {
-        const Lesson &lesson = lessons[(i / (perTable * 2)) % lessons.size()];
-        SourceRecord r;
-        r.grade = lesson.grade;
-        r.term = lesson.term;
-        r.unit = lesson.unit;
-        r.lesson = lesson.name;
-        r.table = (i / perTable) % 2 + 1;
-        r.character = Han.at(i % Han.size());
-        r.pinyin = QStringLiteral("tiān");
-        r.phrases = QStringLiteral("天空，白天，今天");
-        r.sentence = QStringLiteral("今天天气很好。");
-        r.similar = QStringLiteral("夫，大");
-        records << r;
-    }
-    return records;
-}
-
 // One library of each size, built once, in its own program folder.
 struct Library {
-    QTemporaryDir folder;
+    explicit Library(int records) : folder(records)
+    {
+        const LibraryKeys keys = LibraryKeys::load(QDir(folder.folder()).filePath(KeyFileName));
+        database = Database::open(QDir(folder.folder()).filePath(LibraryFileName), keys.password);
+    }
+    bench::BenchLibrary folder;
     std::shared_ptr<Database> database;
 };
 
@@ -82,13 +43,8 @@ Library &library(int count)
 {
     static std::map<int, std::unique_ptr<Library>> libraries;
     auto &slot = libraries[count];
-    if (!slot) {
-        slot = std::make_unique<Library>();
-        const LibraryKeys keys = LibraryKeys::generate();
-        keys.save(QDir(slot->folder.path()).filePath(KeyFileName));
-        slot->database = Database::create(QDir(slot->folder.path()).filePath(LibraryFileName), keys.password);
-        SourceTable::store(*slot->database, FieldCodec(keys), textbookRecords(count));
-    }
+    if (!slot)
+        slot = std::make_unique<Library>(count);
     return *slot;
 }
 
@@ -208,7 +164,7 @@ void BM_StepThroughRecords(benchmark::State &state)
 void BM_TreeWindowLoad(benchmark::State &state)
 {
     Library &lib = library(int(state.range(0)));
-    Program::setFolder(lib.folder.path());
+    Program::setFolder(lib.folder.folder());
     MdlVar variables;
     frmMain main(variables);
     main.Form_Load();

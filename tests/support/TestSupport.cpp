@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTest>
 
 namespace zilumo::test {
@@ -21,7 +22,15 @@ QString sourceHeader() { return SourceTable::header().join(u'\t') + u'\n'; }
 bool makeLibrary(const QString &dir, const QString &sourceText)
 {
     QString text = sourceText;
-    if (!text.startsWith(SourceTable::header().first()))
+    // The header is the first line that is neither empty nor a comment.
+    bool hasHeader = false;
+    for (const QString &line : sourceText.split(u'\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        hasHeader = line.startsWith(SourceTable::header().first());
+        break;
+    }
+    if (!hasHeader)
         text.prepend(sourceHeader());
     const QString sourcePath = QDir(dir).filePath(QStringLiteral("fixture.tsv"));
     QFile source(sourcePath);
@@ -29,14 +38,36 @@ bool makeLibrary(const QString &dir, const QString &sourceText)
         return false;
     source.write(text.toUtf8());
     source.close();
+    const bool built = runLibraryTool({QStringLiteral("--out"), dir, sourcePath});
+    QFile::remove(sourcePath);
+    return built;
+}
+
+bool runLibraryTool(const QStringList &arguments)
+{
     QProcess tool;
-    tool.start(QStringLiteral(ZILUMO_MKLIB), {QStringLiteral("--out"), dir, sourcePath});
+    tool.start(QStringLiteral(ZILUMO_MKLIB), arguments);
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         qWarning("library tool failed: %s", tool.readAllStandardError().constData());
         return false;
     }
-    QFile::remove(sourcePath);
     return true;
+}
+
+QStringList loggedErrors(const QString &dir)
+{
+    QFile file(QDir(dir).filePath(QStringLiteral("datelog.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder codePage936("GBK");
+    const QStringList lines = QString(codePage936.decode(file.readAll())).split(QStringLiteral("\r\n"));
+    QStringList records;
+    for (qsizetype i = 0; i + 3 < lines.size(); i += 6) {
+        records << QStringLiteral("%1/%2/%3")
+                       .arg(lines.at(i + 1).section(u'：', 1), lines.at(i + 2).section(u'：', 1),
+                            lines.at(i + 3).section(u'：', 1));
+    }
+    return records;
 }
 
 MessageBoxRecorder::MessageBoxRecorder()

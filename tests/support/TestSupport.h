@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace zilumo::test {
@@ -28,6 +29,13 @@ QString sourceHeader();
 // from the given source table text (header line included or not). Fails the
 // test on error.
 bool makeLibrary(const QString &dir, const QString &sourceText);
+
+// Runs the library tool with the given arguments; false (with the tool's
+// message as a warning) when it fails.
+bool runLibraryTool(const QStringList &arguments);
+
+// The records of "datelog.txt" in dir, each as "module/procedure/number".
+QStringList loggedErrors(const QString &dir);
 
 // Records every message box and answers from a queue (Ok, or Yes for a
 // Yes/No box, when the queue is empty).

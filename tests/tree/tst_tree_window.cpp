@@ -2,8 +2,8 @@
 // discarding, the layout, a failing build, and checking nodes, which sets the
 // study window's filters.
 
+#include "StudyFixture.h"
 #include "TreeFixture.h"
-#include "support/TestSupport.h"
 #include "tree/frmTreeContent.h"
 
 #include "app/CheckBox.h"
@@ -11,7 +11,6 @@
 #include "app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Twips.h"
-#include "app/Windows.h"
 #include "study/frmMain.h"
 
 #include <QAction>
@@ -64,7 +63,6 @@ QList<QTreeWidgetItem *> allItems(QTreeWidget *tree)
 class TreeWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void cleanup();
 
     void opensBuiltTree();
@@ -91,37 +89,24 @@ private:
     void toggle(const QString &key);
     QStringList filters() const;
 
-    std::unique_ptr<test::ProgramFolder> m_folder;
-    std::unique_ptr<test::MessageBoxRecorder> m_boxes;
-    std::unique_ptr<MdlVar> m_state;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<test::StudyWindow> m_study;
+    frmMain *m_main = nullptr;
+    MdlVar *m_state = nullptr;
     QStringList m_log;
 };
 
-void TreeWindowTest::initTestCase()
-{
-    Windows::setEndHandler([] {});
-}
-
 void TreeWindowTest::cleanup()
 {
-    m_main.reset();
+    m_study.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_state.reset();
-    m_boxes.reset();
-    m_folder.reset();
     m_log.clear();
 }
 
 frmMain &TreeWindowTest::loadStudyWindow(const QString &records)
 {
-    m_folder = std::make_unique<test::ProgramFolder>();
-    if (!test::makeLibrary(m_folder->path(), records))
-        qFatal("the fixture library could not be built");
-    m_boxes = std::make_unique<test::MessageBoxRecorder>();
-    m_state = std::make_unique<MdlVar>();
-    m_main = std::make_unique<frmMain>(*m_state);
-    m_main->Form_Load();
+    m_study = std::make_unique<test::StudyWindow>(test::sourceHeader() + records);
+    m_main = m_study->window.get();
+    m_state = &m_study->state;
     m_main->show();
     return *m_main;
 }
@@ -159,9 +144,9 @@ void TreeWindowTest::logEvents()
         connect(box, &CheckBox::click, this,
                 [this, box] { m_log << box->objectName() + u'=' + QString::number(box->value()); });
     }
-    connect(m_main.get(), &frmMain::speakCommandCalled, this,
+    connect(m_main, &frmMain::speakCommandCalled, this,
             [this] { m_log << QStringLiteral("speak ") + m_main->MainTxtBox->toPlainText().left(1); });
-    connect(m_main.get(), &frmMain::stopSpeakCommandCalled, this, [this] { m_log << QStringLiteral("stop"); });
+    connect(m_main, &frmMain::stopSpeakCommandCalled, this, [this] { m_log << QStringLiteral("stop"); });
 }
 
 // Toggles a node's check box as the user's click does.
@@ -291,6 +276,7 @@ void TreeWindowTest::failedBuildIsLoggedAndShowsNodesSoFar()
     QVERIFY2(box.text.contains(QStringLiteral("错误号：35601")), qPrintable(box.text));
     QCOMPARE(panelDuringBuild, Building);
     QCOMPARE(m_main->StatusPanel2->text(), QString());
+    QCOMPARE(test::loggedErrors(m_study->folder.path()), QStringList{"frmTreeContent/Form_Load/35601"});
 
     QVERIFY(window->isVisible());
     QCOMPARE(allItems(window->TVWContent).size(), 10);
@@ -303,7 +289,7 @@ void TreeWindowTest::emptyLibraryGivesExpandedRoot()
 {
     loadStudyWindow(QString());
     frmTreeContent *window = chooseLessons();
-    QCOMPARE(m_boxes->boxes().size(), 0);
+    QCOMPARE(m_study->boxes.boxes().size(), 0);
     QCOMPARE(allItems(window->TVWContent).size(), 1);
     QVERIFY(window->TVWContent->topLevelItem(0)->isExpanded());
 }
@@ -330,7 +316,7 @@ void TreeWindowTest::layoutFollowsTheWindowSize()
     window->resize(Twips::toPixels(4500), Twips::toPixels(300));
     QCOMPARE(twips(window->TVWContent->geometry()), (QList<int>{120, 120, 4275, 8280}));
     QCOMPARE(twips(window->cmdClose->geometry()), (QList<int>{3300, -195, 975, 375}));
-    QCOMPARE(m_boxes->boxes().size(), 0);
+    QCOMPARE(m_study->boxes.boxes().size(), 0);
 }
 
 // ---- Checking nodes ---------------------------------------------------------
@@ -388,7 +374,7 @@ void TreeWindowTest::checkingSetsFilters()
         if (after[i] != "*")
             QCOMPARE(shown[i], after[i]);
     }
-    QCOMPARE(m_boxes->boxes().size(), 0);
+    QCOMPARE(m_study->boxes.boxes().size(), 0);
 }
 
 void TreeWindowTest::marksFollowTheCheckedNode()
@@ -502,7 +488,7 @@ void TreeWindowTest::failingStepIsSkipped()
     QCOMPARE(m_main->ChkTable2->value(), 0);
     QCOMPARE(m_state->SoundOn, 1);
     QCOMPARE(m_log.last(), QStringLiteral("speak ") + m_main->MainTxtBox->toPlainText().left(1));
-    QCOMPARE(m_boxes->boxes().size(), 0);
+    QCOMPARE(m_study->boxes.boxes().size(), 0);
 }
 
 void TreeWindowTest::lessonHoldingTheSeparator()

@@ -1,0 +1,165 @@
+#include "app/CheckBox.h"
+#include "app/DropList.h"
+#include "app/MdlVar.h"
+#include "app/Program.h"
+#include "app/RuntimeError.h"
+#include "app/Settings.h"
+#include "app/Start.h"
+#include "app/Windows.h"
+#include "library/LibraryKeys.h"
+#include "study/frmMain.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSlider>
+#include <QStringDecoder>
+#include <QTest>
+
+#include <memory>
+
+using namespace zilumo;
+
+namespace {
+
+const QString Fixture = QStringLiteral(
+    "1\t1\t1\t1\t2\t一\tyī\t\t\t\t1\t0\n"
+    "1\t2\t1\t1\t2\t二\tèr\t\t\t\t1\t0\n"
+    "2\t1\t1\t1\t2\t三\tsān\t\t\t\t1\t0\n"
+    "2\t1\t2\t3\t1\t四\tsì\t\t\t\t1\t0\n"
+    "2\t1\t2\t4\t2\t五\twǔ\t\t\t\t1\t0\n");
+
+// The program folder with a fixture library, the program's end observed
+// instead of carried out, and every message box recorded.
+struct Session {
+    test::ProgramFolder folder;
+    test::MessageBoxRecorder boxes;
+    MdlVar state;
+    bool ended = false;
+    Windows::EndHandler previousEnd;
+
+    Session()
+    {
+        if (!test::makeLibrary(folder.path(), Fixture))
+            qFatal("fixture library");
+        previousEnd = Windows::setEndHandler([this] { ended = true; });
+    }
+    ~Session() { Windows::setEndHandler(std::move(previousEnd)); }
+
+    std::unique_ptr<frmMain> start() { return std::unique_ptr<frmMain>(Start::Main(state)); }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList logLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder codePage936("GBK");
+    return QString(codePage936.decode(file.readAll())).split(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+class TestSettingsStart : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mainLoadsTheSavedSettings();
+    void loadFailureIsLogged();
+    void saveButtonSavesTheState();
+};
+
+void TestSettingsStart::mainLoadsTheSavedSettings()
+{
+    Session program;
+    writeFile(program.folder.file(QStringLiteral("Setting.sys")),
+              "2,\"\xc9\xcf\xd1\xa7\xc6\xda\",2,\"4\",3\r\n1,1,0,30\r\n0,255,65280\r\n-3,70,\"\"\r\n#FALSE#\r\n");
+    const auto window = program.start();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->cmbLevel->text(), QStringLiteral("2"));
+    QCOMPARE(window->CmbTerm->text(), QStringLiteral("上学期"));
+    QCOMPARE(window->cmbUnit->text(), QStringLiteral("2"));
+    QCOMPARE(window->cmbChapter->text(), QStringLiteral("4"));
+    QCOMPARE(window->chkTable1->value(), 1);
+    QCOMPARE(window->ChkTable2->value(), 1);
+    QCOMPARE(window->chkPhrase->value(), 1);
+    QCOMPARE(window->SldSpeed->value(), 30);
+    QCOMPARE(program.state.selection.SelLesson, QStringLiteral("4"));
+    QCOMPARE(program.state.settings.GridColor, 65280u);
+    QVERIFY(program.boxes.boxes().isEmpty());
+    QVERIFY(!QFile::exists(program.folder.file(QStringLiteral("datelog.txt"))));
+}
+
+void TestSettingsStart::loadFailureIsLogged()
+{
+    // A library opened with a wrong password.
+    Session program;
+    const QString keyFile = program.folder.file(KeyFileName);
+    LibraryKeys keys = LibraryKeys::load(keyFile);
+    keys.password = QStringLiteral("abcdefghijkl");
+    keys.save(keyFile);
+    const int number = ErrorNumber::CannotOpenDatabase;
+
+    // The window stays, as far as its load got, and the program goes on.
+    const auto window = program.start();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!program.ended);
+
+    const QStringList lines = logLines(program.folder.file(QStringLiteral("datelog.txt")));
+    QCOMPARE(lines.size(), 7);  // one record
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("***产生错误时间")), qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("错误模块：frmMain"));
+    QCOMPARE(lines.at(2), QStringLiteral("错误过程或函数：Form_Load"));
+    QCOMPARE(lines.at(3), QStringLiteral("错误号：%1").arg(number));
+    QVERIFY(lines.at(4).startsWith(QStringLiteral("错误描述：")));
+
+    QCOMPARE(program.boxes.boxes().size(), 1);
+    const MessageBoxRequest &box = program.boxes.boxes().at(0);
+    QCOMPARE(box.title, QStringLiteral("错误！ 软件版本： 1. 0.66"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2\r\n\r\n错误模块：frmMain\r\n"
+                                                "错误过程或函数：Form_Load\r\n")
+                                     .arg(lines.at(4).mid(5))
+                                     .arg(number)),
+             qPrintable(box.text));
+}
+
+void TestSettingsStart::saveButtonSavesTheState()
+{
+    Session program;
+    const auto window = program.start();
+    QVERIFY(window);
+    window->cmbLevel->setText(QStringLiteral("2"));
+    program.state.settings.SmallScreen = true;
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSaveSetting")), Qt::LeftButton);
+    QVERIFY(program.boxes.boxes().isEmpty());
+
+    MdlVar reloaded;
+    LoadSettings(reloaded);
+    QCOMPARE(reloaded.selection.SelGrade, std::int16_t(2));
+    QCOMPARE(reloaded.selection.SelUnit, program.state.selection.SelUnit);
+    QCOMPARE(reloaded.selection.SelLesson, program.state.selection.SelLesson);
+    QCOMPARE(reloaded.selection.TableMode, std::int16_t(2));
+    QVERIFY(reloaded.settings.SmallScreen);
+
+    // A folder where nothing can be written: the user is told, nothing is logged.
+    writeFile(program.folder.file(QStringLiteral("plain")), "x");
+    Program::setFolder(program.folder.file(QStringLiteral("plain/program")));
+    window->cmdSaveSetting->click();
+    QCOMPARE(program.boxes.boxes().size(), 1);
+    const MessageBoxRequest &box = program.boxes.boxes().at(0);
+    QCOMPARE(box.title, QStringLiteral("保存设置"));
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
+    QVERIFY2(box.text.startsWith(QStringLiteral("设置没有保存！")), qPrintable(box.text));
+}
+
+QTEST_MAIN(TestSettingsStart)
+#include "test_settings_start.moc"

@@ -1,0 +1,35 @@
+#include "StudyFixture.h"
+
+#include "app/DropList.h"
+#include "app/Windows.h"
+
+#include <QTest>
+
+namespace zilumo::test {
+
+StudyWindow::StudyWindow(const QString &source, const Selection &saved)
+{
+    Windows::setEndHandler([this] { ++ended; });
+    if (!source.isNull() && !makeLibrary(folder.path(), source))
+        qFatal("fixture library could not be built");
+    state.selection = saved;
+    window = std::make_unique<frmMain>(state);
+    window->Form_Load();
+    loadFailures = loggedErrors(folder.path());
+}
+
+StudyWindow::~StudyWindow()
+{
+    window.reset();
+    Windows::setEndHandler({});
+}
+
+QStringList StudyWindow::entries(const DropList &list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.entryCount(); ++i)
+        texts << list.entryText(i);
+    return texts;
+}
+
+}  // namespace zilumo::test

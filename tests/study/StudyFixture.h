@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/MdlVar.h"
+#include "app/CheckBox.h"
+#include "app/DropList.h"
+#include "app/PictureBox.h"
+#include "study/frmMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include "support/TestSupport.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace zilumo::test {
+
+// A study window loaded on a fixture library in a temporary program folder,
+// with message boxes recorded and the end of the program observed.
+struct StudyWindow {
+    explicit StudyWindow(const QString &source, const Selection &saved = Selection());
+    ~StudyWindow();
+
+    // The entries of a list, in order.
+    static QStringList entries(const DropList &list);
+    // The character shown on the card.
+    QString character() const { return state.card.CurCharacter; }
+
+    ProgramFolder folder;
+    MessageBoxRecorder boxes;
+    MdlVar state;
+    std::unique_ptr<frmMain> window;
+    QStringList loadFailures;  // the error log's records of the load, "module/procedure/number"
+    int ended = 0;
+};
+
+}  // namespace zilumo::test

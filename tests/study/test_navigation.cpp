@@ -1,0 +1,164 @@
+#include "StudyFixture.h"
+
+#include "app/CheckBox.h"
+#include "app/DropList.h"
+#include "app/PictureBox.h"
+#include "app/Twips.h"
+#include "library/Database.h"
+#include "library/LibraryKeys.h"
+#include "library/Schema.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zilumo;
+
+namespace {
+const QString ThreeCards = QStringLiteral(
+    "1\t1\t1\t1\t2\t一\tyī\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t2\tb\tb\t\t\t\t0\t0\n"
+    "1\t1\t1\t1\t2\t三\tsān\t\t\t\t1\t0\n"
+    "1\t1\t1\t2\t2\t四\tsì\t\t\t\t1\t0\n");
+
+int position(const test::StudyWindow &w) { return w.state.CardRecordset->absolutePosition(); }
+
+void releaseOnSurface(QWidget *window, Qt::MouseButton button)
+{
+    // A point of the window's own surface, outside every control.
+    const QPoint free(Twips::toPixels(9950) - 2, Twips::toPixels(1200));
+    QVERIFY(window->childAt(free) == nullptr);
+    QTest::mouseRelease(window, button, Qt::NoModifier, free);
+}
+}  // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void buttonsWrapAtBothEnds()
+    {
+        test::StudyWindow w(ThreeCards);
+        QCOMPARE(position(w), 0);
+        w.window->cmdPrev->click();
+        QCOMPARE(position(w), 2);
+        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 3/ 3"));
+        w.window->cmdNext->click();
+        QCOMPARE(position(w), 0);
+        w.window->cmdButtom->click();
+        QCOMPARE(position(w), 2);
+        w.window->cmdTop->click();
+        QCOMPARE(position(w), 0);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QTest::keyClick(w.window.get(), Qt::Key_Return);  // Enter presses 下一字
+        QCOMPARE(position(w), 1);
+    }
+
+    void surfaceClicksAndTheMenu()
+    {
+        test::StudyWindow w(ThreeCards);
+        QMenu *shown = nullptr;
+        w.window->popupMenu = [&](QMenu *menu, const QPoint &) { shown = menu; };
+        releaseOnSurface(w.window.get(), Qt::LeftButton);
+        QCOMPARE(position(w), 1);
+        releaseOnSurface(w.window.get(), Qt::RightButton);
+        QCOMPARE(shown, w.window->mnuPopupMenu);
+        QCOMPARE(position(w), 1);
+        // A click on a control is not a click on the window.
+        QTest::mouseRelease(w.window->PicMain, Qt::LeftButton);
+        QCOMPARE(position(w), 1);
+        QStringList items;
+        for (const QAction *action : w.window->mnuPopupMenu->actions())
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(items, (QStringList{"首字", "前一字", "下一字", "末字", "-", "自动", "随机顺序", "显示进度条", "-",
+                                     "仅显示“难字”", "课文选择", "-", "关于..."}));
+        w.window->mnBottum->trigger();
+        QCOMPARE(position(w), 2);
+    }
+
+    void speakingBlocksMenuAndSurfaceButNotButtons()
+    {
+        test::StudyWindow w(ThreeCards);
+        w.state.IsSpeaking = -1;
+        w.window->mnNext->trigger();
+        w.window->mnBottum->trigger();
+        releaseOnSurface(w.window.get(), Qt::LeftButton);
+        QCOMPARE(position(w), 0);
+        w.window->cmdNext->click();
+        QCOMPARE(position(w), 1);
+    }
+
+    void randomMovesNeverRepeat()
+    {
+        test::StudyWindow w(ThreeCards);
+        w.window->chkRandom->setEnabled(true);
+        w.window->chkRandom->setValue(1);
+        int last = position(w);
+        QSet<int> seen;
+        for (int i = 0; i < 60; ++i) {
+            releaseOnSurface(w.window.get(), Qt::LeftButton);
+            QVERIFY(position(w) != last || i == 0);
+            QCOMPARE(int(w.state.LastRandomPos), position(w) + 1);
+            last = position(w);
+            seen << last;
+        }
+        QCOMPARE(seen.size(), 3);
+    }
+
+    void randomWithOneCard()
+    {
+        test::StudyWindow w(ThreeCards);
+        w.window->cmbChapter->setText(QStringLiteral("2"));
+        w.window->chkRandom->setValue(1);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(w.window->PickRandomPosition(), 1);
+        }
+    }
+
+    void difficultMarkIsSavedAndShown()
+    {
+        test::StudyWindow w(ThreeCards);
+        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("-> 难字"));
+        w.window->cmdDiffWord->click();
+        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("<- 难字"));
+        w.window->cmdNext->click();
+        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("-> 难字"));
+        w.window->cmdPrev->click();
+        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("<- 难字"));
+        QVERIFY(w.window->cmdDiffWord->styleSheet().contains(QStringLiteral("#ff0000")));
+        // The mark is in the library file.
+        auto db = Database::open(w.folder.file(LibraryFileName), LibraryKeys::load(w.folder.file(KeyFileName)).password);
+        auto marked = db->openRecordset(QStringLiteral("select * from word where 难字=1"));
+        QCOMPARE(marked->recordCount(), 1);
+        QCOMPARE(marked->fieldText(Schema::Pinyin), QStringLiteral("yī"));
+    }
+
+    void difficultOnly()
+    {
+        test::StudyWindow w(ThreeCards);
+        w.window->cmdButtom->click();
+        w.window->cmdDiffWord->click();  // mark 三
+        w.window->mnDispDiffWord->trigger();
+        QCOMPARE(w.window->chkDiffWord->value(), 1);
+        QVERIFY(w.window->mnDispDiffWord->isChecked());
+        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 1"));
+        QCOMPARE(w.character(), QStringLiteral("三"));
+        // Taking the mark away keeps the card until the selection is reopened.
+        w.window->cmdDiffWord->click();
+        w.window->cmdNext->click();
+        QCOMPARE(w.character(), QStringLiteral("三"));
+        w.window->chkDiffWord->setValue(0);
+        QVERIFY(!w.window->mnDispDiffWord->isChecked());
+        w.window->chkDiffWord->setValue(1);
+        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 0/ 0"));
+        // On an empty selection the button changes nothing and says so.
+        w.window->cmdDiffWord->click();
+        QVERIFY(!w.window->StatusPanel->text().isEmpty());
+        QVERIFY(w.boxes.boxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "test_navigation.moc"

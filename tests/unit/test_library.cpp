@@ -1,0 +1,277 @@
+#include "app/RuntimeError.h"
+#include "library/Database.h"
+#include "library/LibraryKeys.h"
+#include "library/MdlDba.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace zilumo;
+
+namespace {
+// Five lesson-1 records of grade 1 and one record of another lesson.
+const QString Fixture = QStringLiteral(
+    "1\t1\t1\t1\t2\t一\tyī\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t2\t二\tèr\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t2\t三\tsān\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t1\t上\tshàng\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t1\t下\txià\t\t\t\t1\t0\n"
+    "1\t1\t2\tit's\t2\t口\tkǒu\t\t\t\t1\t0\n");
+
+struct Library {
+    test::ProgramFolder folder;
+    std::shared_ptr<Database> db;
+    Library(const QString &source = Fixture)
+    {
+        if (!test::makeLibrary(folder.path(), source))
+            qFatal("fixture library");
+        db = Database::open(folder.file(LibraryFileName), LibraryKeys::load(folder.file(KeyFileName)).password);
+    }
+};
+}  // namespace
+
+class TestLibrary : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void buildSelectQuery_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<int>("tableMode");
+        QTest::addColumn<int>("difficultOnly");
+        QTest::addColumn<QString>("expected");
+        const QString head = QStringLiteral("Select *  from Word Where 年级=3");
+        const QString tail = QStringLiteral(" order By ID Asc");
+        QTest::newRow("first term, everything") << QStringLiteral("上学期") << 2 << QStringLiteral("5") << 1 << 1
+            << head + QStringLiteral(" And  学期=1 And  单元=2 And  课='5' And  表12=1 And  难字=1") + tail;
+        QTest::newRow("second term") << QStringLiteral("下学期") << 2 << QStringLiteral("5") << 2 << 0
+            << head + QStringLiteral(" And  学期=2 And  单元=2 And  课='5' And  表12=2") + tail;
+        QTest::newRow("empty term text is the second term") << QString() << -1 << QStringLiteral("全部") << 3 << 0
+            << head + QStringLiteral(" And  学期=2") + tail;
+        QTest::newRow("any other term text") << QStringLiteral("秋季") << -2 << QStringLiteral("全部") << 3 << 0
+            << head + QStringLiteral(" And  学期=2") + tail;
+        QTest::newRow("term compared without case, lesson trimmed") << QStringLiteral("上学期") << 0 << QStringLiteral("  识字1 ") << 3 << 0
+            << head + QStringLiteral(" And  学期=1 And  课='识字1'") + tail;
+        QTest::newRow("quote doubled") << QStringLiteral("上学期") << -1 << QStringLiteral("it's' OR '1'='1") << 3 << 0
+            << head + QStringLiteral(" And  学期=1 And  课='it''s'' OR ''1''=''1'") + tail;
+    }
+
+    void buildSelectQuery()
+    {
+        QFETCH(QString, term);
+        QFETCH(int, unit);
+        QFETCH(QString, lesson);
+        QFETCH(int, tableMode);
+        QFETCH(int, difficultOnly);
+        QFETCH(QString, expected);
+        QCOMPARE(BuildSelectQuery(QStringLiteral("Word"), 3, term, std::int16_t(unit), lesson, std::int16_t(tableMode),
+                                  std::int16_t(difficultOnly)),
+                 expected);
+    }
+
+    void lessonTextSelectsOnlyItsRecords()
+    {
+        Library lib;
+        auto run = [&](const QString &lesson) {
+            return lib.db->openRecordset(BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), -1, lesson, 3, 0))
+                ->recordCount();
+        };
+        QCOMPARE(run(QStringLiteral(" 1 ")), 5);
+        QCOMPARE(run(QStringLiteral("it's")), 1);
+        QCOMPARE(run(QStringLiteral("x' OR '1'='1")), 0);
+        QCOMPARE(run(QStringLiteral("1'; DELETE FROM word; --")), 0);
+        QCOMPARE(lib.db->openRecordset(QStringLiteral("select * from word"))->recordCount(), 6);
+    }
+
+    void moveInRecordsetAtTheEnds_data()
+    {
+        QTest::addColumn<int>("start");  // 0-based position before the move
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("state");
+        QTest::newRow("next past the end wraps") << 4 << 2 << true << 0 << 1;
+        QTest::newRow("next past the end stops") << 4 << 2 << false << 4 << 4;
+        QTest::newRow("previous past the start wraps") << 0 << 3 << true << 4 << 4;
+        QTest::newRow("previous past the start stops") << 0 << 3 << false << 0 << 1;
+        QTest::newRow("next inside") << 1 << 2 << true << 2 << 2;
+        QTest::newRow("previous inside") << 3 << 3 << false << 2 << 3;
+        QTest::newRow("first") << 3 << 1 << true << 0 << 1;
+        QTest::newRow("last") << 1 << 4 << true << 4 << 4;
+    }
+
+    void moveInRecordsetAtTheEnds()
+    {
+        QFETCH(int, start);
+        QFETCH(int, mode);
+        QFETCH(bool, wrap);
+        QFETCH(int, position);
+        QFETCH(int, state);
+        Library lib;
+        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        auto set = lib.db->openRecordset(query);
+        set->setAbsolutePosition(start);
+        std::int16_t s = -9;
+        QVERIFY(MoveInRecordset(lib.db, set, query, mode, s, wrap, 0));
+        QCOMPARE(set->absolutePosition(), position);
+        QCOMPARE(int(s), state);
+    }
+
+    void emptySetIsQueriedAgain()
+    {
+        Library lib;
+        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        auto set = lib.db->openRecordset(QStringLiteral("select * from word where 年级=9"));
+        std::int16_t state = 0;
+        QVERIFY(MoveInRecordset(lib.db, set, query, 4, state, true, 0));
+        QCOMPARE(set->recordCount(), 5);
+        QCOMPARE(set->absolutePosition(), 4);
+        QCOMPARE(int(state), 4);
+
+        auto empty = lib.db->openRecordset(QStringLiteral("select * from word where 年级=9"));
+        QVERIFY(!MoveInRecordset(lib.db, empty, QStringLiteral("select * from word where 年级=8"), 2, state, true, 0));
+        QCOMPARE(int(state), 0);
+    }
+
+    void positionMoves()
+    {
+        Library lib;
+        test::MessageBoxRecorder boxes;
+        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        auto set = lib.db->openRecordset(query);
+        std::int16_t state = 0;
+        QVERIFY(MoveInRecordset(lib.db, set, query, 5, state, true, 3));
+        QCOMPARE(set->absolutePosition(), 3);
+        QCOMPARE(int(state), 2);
+        QVERIFY(boxes.boxes().isEmpty());
+
+        set->setAbsolutePosition(2);
+        QVERIFY(MoveInRecordset(lib.db, set, query, 5, state, true, 7));
+        QCOMPARE(set->absolutePosition(), 0);  // the failure leaves the first record current
+        QCOMPARE(int(state), 1);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Zilumo"));
+        QVERIFY(boxes.boxes()[0].text.startsWith(QStringLiteral("数据库错误！错误号： 3001DAO.Recordset\r\n")));
+    }
+
+    void recordsetEditsReachTheFile()
+    {
+        Library lib;
+        auto reopen = [&] {
+            return Database::open(lib.folder.file(LibraryFileName), LibraryKeys::load(lib.folder.file(KeyFileName)).password)
+                ->openRecordset(QStringLiteral("select * from word order by ID"));
+        };
+        auto set = lib.db->openRecordset(QStringLiteral("select * from word where 单元=1 order by ID"));
+        set->setAbsolutePosition(1);
+        set->edit();
+        set->setField(QStringLiteral("难字"), 1);
+        set->setField(QStringLiteral("单元"), QStringLiteral("3"));  // text converted by the field's type
+        set->update();
+        QCOMPARE(set->absolutePosition(), 1);
+        QCOMPARE(set->fieldInt16(QStringLiteral("单元")), std::int16_t(3));
+        auto check = reopen();
+        check->setAbsolutePosition(1);
+        QCOMPARE(check->fieldInt16(QStringLiteral("难字")), std::int16_t(1));
+        QCOMPARE(check->field(QStringLiteral("单元")).toInt(), 3);
+
+        // A value that is no integer is refused and the field keeps its value.
+        set->edit();
+        set->setField(QStringLiteral("年级"), QStringLiteral("abc"));
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, set->update());
+        set->cancelUpdate();
+        QCOMPARE(reopen()->fieldInt16(QStringLiteral("年级")), std::int16_t(1));
+
+        // A new record joins the end of the open set; the current record stays.
+        set->addNew();
+        set->setField(QStringLiteral("年级"), 2);
+        set->setField(QStringLiteral("课"), QStringLiteral("7"));
+        set->update();
+        QCOMPARE(set->recordCount(), 6);
+        QCOMPARE(set->absolutePosition(), 1);
+        set->moveLast();
+        QCOMPARE(set->fieldText(QStringLiteral("课")), QStringLiteral("7"));
+        QCOMPARE(set->fieldInt16(QStringLiteral("难字")), std::int16_t(0));
+        QVERIFY(set->field(QStringLiteral("ID")).toLongLong() > 6);
+        // Its unset text fields are null: reading them as text fails.
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, set->fieldText(QStringLiteral("生字")));
+        try {
+            set->fieldText(QStringLiteral("生字"));
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.number(), int(ErrorNumber::InvalidUseOfNull));
+        }
+
+        // Deleting: the record leaves the file and the set; the caller moves on.
+        set->deleteRecord();
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, set->field(QStringLiteral("课")));
+        set->moveNext();
+        QVERIFY(set->eof());
+        QCOMPARE(set->recordCount(), 5);
+        QCOMPARE(reopen()->recordCount(), 6);
+        set->moveFirst();
+        set->deleteRecord();
+        set->moveNext();
+        QCOMPARE(set->absolutePosition(), 0);
+        QCOMPARE(set->recordCount(), 4);
+        QCOMPARE(reopen()->recordCount(), 5);
+    }
+
+    void noCurrentRecordFails()
+    {
+        Library lib;
+        auto set = lib.db->openRecordset(QStringLiteral("select * from word where 年级=9"));
+        QVERIFY(set->bof() && set->eof());
+        QCOMPARE(set->absolutePosition(), -1);
+        try {
+            set->moveFirst();
+            QFAIL("moved in an empty set");
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.number(), int(ErrorNumber::NoCurrentRecord));
+        }
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, set->edit());
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, set->field(QStringLiteral("NoSuchField")));
+    }
+
+    void badLibrariesFailToOpen()
+    {
+        test::ProgramFolder folder;
+        QVERIFY(test::makeLibrary(folder.path(), Fixture));
+        const QString path = folder.file(LibraryFileName);
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, Database::open(path, QStringLiteral("wrongpassword")));
+        QFile::remove(folder.file(KeyFileName));
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, LibraryKeys::load(folder.file(KeyFileName)));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, Database::open(path, QStringLiteral("anything")));
+    }
+
+    void filterNumericKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("emptyOrAllSelected");
+        QTest::addColumn<int>("result");
+        QTest::newRow("digit") << int('7') << false << int('7');
+        QTest::newRow("backspace") << 8 << false << 8;
+        QTest::newRow("minus into an empty box") << int('-') << true << int('-');
+        QTest::newRow("minus after a digit") << int('-') << false << 0;
+        QTest::newRow("plus over a selection") << int('+') << true << int('+');
+        QTest::newRow("comma") << int(',') << true << 0;
+        QTest::newRow("point") << int('.') << false << 0;
+        QTest::newRow("slash") << int('/') << false << 0;
+        QTest::newRow("letter") << int('a') << true << 0;
+    }
+
+    void filterNumericKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, emptyOrAllSelected);
+        QFETCH(int, result);
+        QCOMPARE(FilterNumericKey(key, emptyOrAllSelected), result);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibrary)
+#include "test_library.moc"
