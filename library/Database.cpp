@@ -101,6 +101,9 @@ public:
         return QString(data, sqlite3_column_bytes16(m_stmt, i) / 2);
     }
 
+    int type(int i) const { return sqlite3_column_type(m_stmt, i); }
+    qint64 integerAt(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
     QVariant value(int i) const
     {
         switch (sqlite3_column_type(m_stmt, i)) {
@@ -338,9 +341,30 @@ QVariant RowReader::field(int index) const
     return m_cursor->statement.value(index);
 }
 
-QString RowReader::fieldText(int index) const { return textOf(field(index)); }
+bool RowReader::holds(int index, int type) const
+{
+    return m_cursor->hasRow && index >= 0 && index < m_cursor->columns.size()
+           && m_cursor->statement.type(index) == type;
+}
 
-std::int16_t RowReader::fieldInt16(int index) const { return int16Of(field(index)); }
+QString RowReader::fieldText(int index) const
+{
+    // Text, the common case, is read without a QVariant.
+    if (holds(index, SQLITE_TEXT))
+        return m_cursor->statement.textAt(index);
+    return textOf(field(index));
+}
+
+std::int16_t RowReader::fieldInt16(int index) const
+{
+    // So are whole numbers within 16 bits.
+    if (holds(index, SQLITE_INTEGER)) {
+        const qint64 number = m_cursor->statement.integerAt(index);
+        if (number >= -32768 && number <= 32767)
+            return std::int16_t(number);
+    }
+    return int16Of(field(index));
+}
 
 // ---- Recordset -----------------------------------------------------------
 

@@ -76,6 +76,8 @@ private:
     friend class Database;
     struct Cursor;
     explicit RowReader(std::unique_ptr<Cursor> cursor);
+    // The current row's field at index holds a value of this engine type.
+    bool holds(int index, int type) const;
     std::unique_ptr<Cursor> m_cursor;
 };
 

@@ -65,46 +65,60 @@ void LessonTree::build(Database &library)
     const int unitField = records->fieldIndex(Schema::Unit);
     const int lessonField = records->fieldIndex(Schema::Lesson);
     const int tableField = records->fieldIndex(Schema::CharTable);
-    std::int16_t last[4] = {};
-    QString lastLesson;
-    bool any = false;
+    Path last;
+    bool first = true;
     for (; !records->eof(); records->moveNext()) {
-        const std::int16_t grade = records->fieldInt16(gradeField);
-        const std::int16_t term = records->fieldInt16(termField);
-        const std::int16_t unit = records->fieldInt16(unitField);
-        const QString lesson = records->fieldText(lessonField).trimmed();
-        const std::int16_t table = records->fieldInt16(tableField);
-        // The records of a lesson's table mostly follow each other: one like
-        // the last has all its nodes already.
-        if (any && grade == last[0] && term == last[1] && unit == last[2] && table == last[3] && lesson == lastLesson)
+        Path path;
+        path.grade = records->fieldInt16(gradeField);
+        path.term = records->fieldInt16(termField);
+        path.unit = records->fieldInt16(unitField);
+        path.lesson = records->fieldText(lessonField).trimmed();
+        path.table = records->fieldInt16(tableField);
+        // The records of a lesson mostly follow each other: the levels a record
+        // shares with the last have their nodes already.
+        int known = 0;
+        if (!first && path.grade == last.grade) {
+            known = 1;
+            if (path.term == last.term && path.unit == last.unit) {
+                known = 2;
+                if (path.lesson == last.lesson)
+                    known = path.table == last.table ? 4 : 3;
+            }
+        }
+        if (known == 4)
             continue;
-        addRecord(QString::number(grade), QString::number(term), QString::number(unit), lesson,
-                  QString::number(table));
-        last[0] = grade;
-        last[1] = term;
-        last[2] = unit;
-        last[3] = table;
-        lastLesson = lesson;
-        any = true;
+        addPath(path, known, last);
+        last = std::move(path);
+        first = false;
     }
 }
 
-void LessonTree::addRecord(const QString &grade, const QString &term, const QString &unit, const QString &lesson,
-                           const QString &table)
+void LessonTree::addPath(Path &path, int known, const Path &last)
 {
-    const QStringList gradeParts{QStringLiteral("L"), grade};
-    const QString gradeKey = gradeParts.join(Separator);
-    if (find(gradeKey) < 0) {
-        // Both terms of a grade get their node, with records or without.
-        add(LessonKeys::Root, gradeParts, grade + QStringLiteral("年级"));
-        add(gradeKey, {QStringLiteral("T"), QStringLiteral("1"), grade}, QStringLiteral("上学期"));
-        add(gradeKey, {QStringLiteral("T"), QStringLiteral("2"), grade}, QStringLiteral("下学期"));
+    const QString grade = QString::number(path.grade);
+    const QString term = QString::number(path.term);
+    const QString unit = QString::number(path.unit);
+    const QString &lesson = path.lesson;
+    const QString table = QString::number(path.table);
+
+    path.gradeKey = last.gradeKey;
+    if (known < 1) {
+        const QStringList gradeParts{QStringLiteral("L"), grade};
+        path.gradeKey = gradeParts.join(Separator);
+        if (find(path.gradeKey) < 0) {
+            // Both terms of a grade get their node, with records or without.
+            add(LessonKeys::Root, gradeParts, grade + QStringLiteral("年级"));
+            add(path.gradeKey, {QStringLiteral("T"), QStringLiteral("1"), grade}, QStringLiteral("上学期"));
+            add(path.gradeKey, {QStringLiteral("T"), QStringLiteral("2"), grade}, QStringLiteral("下学期"));
+        }
     }
-    const QString termKey = QStringList{QStringLiteral("T"), term, grade}.join(Separator);
-    const QString unitKey = addIfMissing(termKey, {QStringLiteral("U"), grade, term, unit}, QStringLiteral("单元") + unit);
-    const QString lessonKey = addIfMissing(unitKey, {QStringLiteral("C"), grade, term, unit, lesson},
-                                           QStringLiteral("第") + lesson + QStringLiteral("课"));
-    addIfMissing(lessonKey, {QStringLiteral("B"), grade, term, unit, lesson, table}, QStringLiteral("表") + table);
+    path.unitKey = known < 2 ? addIfMissing(QStringList{QStringLiteral("T"), term, grade}.join(Separator),
+                                            {QStringLiteral("U"), grade, term, unit}, QStringLiteral("单元") + unit)
+                             : last.unitKey;
+    path.lessonKey = known < 3 ? addIfMissing(path.unitKey, {QStringLiteral("C"), grade, term, unit, lesson},
+                                              QStringLiteral("第") + lesson + QStringLiteral("课"))
+                               : last.lessonKey;
+    addIfMissing(path.lessonKey, {QStringLiteral("B"), grade, term, unit, lesson, table}, QStringLiteral("表") + table);
 }
 
 QString LessonTree::addIfMissing(const QString &parentKey, const QStringList &parts, const QString &text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 namespace zilumo {
@@ -50,8 +51,21 @@ public:
     void build(Database &library);
 
 private:
-    void addRecord(const QString &grade, const QString &term, const QString &unit, const QString &lesson,
-                   const QString &table);
+    // One record's place in the tree, and the keys of its nodes.
+    struct Path {
+        std::int16_t grade = 0;
+        std::int16_t term = 0;
+        std::int16_t unit = 0;
+        QString lesson;
+        std::int16_t table = 0;
+        QString gradeKey;
+        QString unitKey;
+        QString lessonKey;
+    };
+    // Adds the nodes of path that are missing. The first `known` levels
+    // (grade, unit, lesson, table) are those of the last record, whose nodes
+    // and keys are in place already.
+    void addPath(Path &path, int known, const Path &last);
     // Adds the node unless its key is in the tree already; returns the key.
     QString addIfMissing(const QString &parentKey, const QStringList &parts, const QString &text);
 
