@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace zilumo {
@@ -40,19 +41,6 @@ void step(F &&action)
     } catch (const RuntimeError &) {
     }
 }
-
-// Sets the flag for the lifetime of the guard.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_was; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_was;
-};
 
 }  // namespace
 
@@ -99,8 +87,8 @@ void frmTreeContent::Form_Load()
             throw RuntimeError(ErrorNumber::ObjectRequired, Module, QStringLiteral("Object required"));
         m_tree.build(*m_state.LibraryDb);
         complete = true;
-    } catch (const RuntimeError &error) {
-        LogError(Module, QStringLiteral("Form_Load"), error.number(), error.description());
+    } catch (const std::exception &error) {
+        LogError(Module, QStringLiteral("Form_Load"), error);
     }
     addItems();
     if (complete && !m_items.empty()) {
@@ -112,7 +100,7 @@ void frmTreeContent::Form_Load()
 
 void frmTreeContent::addItems()
 {
-    const FlagGuard handling(m_handling);
+    const QScopedValueRollback handling(m_handling, true);
     m_items.reserve(m_tree.nodes().size());
     for (const LessonNode &lessonNode : m_tree.nodes()) {
         auto *item = lessonNode.parent < 0 ? new QTreeWidgetItem(TVWContent)
@@ -185,7 +173,7 @@ void frmTreeContent::Form_Resize()
 
 void frmTreeContent::TVWContent_NodeCheck(QTreeWidgetItem *Node)
 {
-    const FlagGuard handling(m_handling);
+    const QScopedValueRollback handling(m_handling, true);
     const LessonNode &checked = nodeOf(Node);
 
     // 1. Every other node: unchecked and white.
