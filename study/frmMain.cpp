@@ -21,6 +21,7 @@
 #include "library/MdlDba.h"
 #include "library/Schema.h"
 #include "library/Scramble.h"
+#include "speech/SpeechController.h"
 #include "study/CardDisplay.h"
 #include "study/CycleTimer.h"
 #include "study/Filters.h"
@@ -55,6 +56,8 @@ const QString WordTable = QStringLiteral("word");
 frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     createControls();
+    m_speech = std::make_unique<SpeechController>(
+        m_state, SpeechControls{FraSoundSet, FormatCB, AudioOutputCB, VoiceCB, RateSldr, VolumeSldr, MainTxtBox, ChkSound});
     connectHandlers();
     popupMenu = [](QMenu *menu, const QPoint &at) { menu->popup(at); };
 }
@@ -146,6 +149,10 @@ void frmMain::Form_Load()
         // 8. The menu's check marks.
         for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
             item->setChecked(false);
+        // 9. The voice; "发音" is offered only when it can be used.
+        m_state.VoiceReady = m_speech->InitialVoice();
+        if (m_state.VoiceReady == 1)
+            ChkSound->setVisible(true);
     } catch (const std::exception &error) {
         LogError(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
     }
@@ -172,10 +179,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 void frmMain::cmdOK_Click()
 {
     m_ending = true;
-    try {
-        StopSpeakCommand();
-    } catch (...) {
-    }
+    m_speech->releaseVoice();
     try {
         if (m_state.CardRecordset)
             m_state.CardRecordset->close();
@@ -453,15 +457,23 @@ void frmMain::chkDiffWord_Click()
 
 // ---- Speech ---------------------------------------------------------------
 
-void frmMain::SpeakCommand(QPlainTextEdit *txtObjW)
+void frmMain::SpeakCommand(const QWidget *txtObjW)
 {
     Q_EMIT speakCommandCalled();
-    Q_UNUSED(txtObjW);
-    // Without a voice nothing is read and nothing waits for speech.
-    m_state.IsSpeaking = 0;
+    m_speech->SpeakCommand(txtObjW);
 }
 
-void frmMain::StopSpeakCommand() { Q_EMIT stopSpeakCommandCalled(); }
+void frmMain::SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint)
+{
+    Q_EMIT speakCommandCalled();
+    m_speech->SpeakCommand(txtObjW, hint);
+}
+
+void frmMain::StopSpeakCommand()
+{
+    Q_EMIT stopSpeakCommandCalled();
+    m_speech->StopSpeakCommand();
+}
 
 // ---- Geometry -------------------------------------------------------------
 

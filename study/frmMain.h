@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QColorDialog;
@@ -25,8 +26,10 @@ class Database;
 class DropList;
 class PictureBox;
 class RuntimeError;
+class SpeechController;
 class frmTreeContent;
 struct MdlVar;
+struct PronunciationHint;
 
 // The study window: the selection filters, the character card, navigation and
 // the window's commands. The state it works on is the program-wide MdlVar.
@@ -63,9 +66,14 @@ public:
     void cmdDiffWord_Click();
     void chkDiffWord_Click();
 
-    // Speech: every reading goes through these two.
-    void SpeakCommand(QPlainTextEdit *txtObjW);
+    // Speech: every reading goes through these two. A text box of any window
+    // is read with the current card's item read as the card gives it, or
+    // with the reading the caller gives (the editor's record).
+    void SpeakCommand(const QWidget *txtObjW);
+    void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint);
     void StopSpeakCommand();
+    // The voice and the sound frame's handlers.
+    SpeechController &speech() { return *m_speech; }
 
     // Saving the settings for the next start.
     void cmdSaveSetting_Click();
@@ -229,6 +237,7 @@ private:
     void readTableMode();
 
     MdlVar &m_state;
+    std::unique_ptr<SpeechController> m_speech;
     bool m_ending = false;
 };
 

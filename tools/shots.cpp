@@ -1,20 +1,26 @@
 // zilumo-shots: renders the windows offscreen into PNG files for the README:
 // the study window in the large and the small layout, the splash and the About
-// window, and a sheet of random cards of each term (cards-<grade>-<term>.png).
-// Run with QT_QPA_PLATFORM=offscreen from a folder holding a library.
+// window, a sheet of random cards of each term (cards-<grade>-<term>.png) and
+// the study window reading a card aloud (speech.png, which needs a sound
+// output: run under tools/with-sound-server.sh). Run with
+// QT_QPA_PLATFORM=offscreen from a folder holding a library.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
 #include "CardSheet.h"
+#include "app/CheckBox.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/Windows.h"
 #include "frames/frmAbout.h"
 #include "frames/frmSplash.h"
+#include "speech/SpVoice.h"
+#include "speech/SpeechController.h"
 #include "study/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTextStream>
 
@@ -58,5 +64,27 @@ int main(int argc, char **argv)
     sheetWindow.show();
     QApplication::processEvents();
     saveCardSheets(sheetWindow, args[1]);
+
+    // Reading a card aloud: "发音" ticked, a word of the reading highlighted.
+    // Needs a sound output (tools/with-sound-server.sh gives a silent one).
+    MdlVar reading;
+    reading.settings.ShowPhrases = 1;
+    reading.settings.ShowSentence = 1;
+    frmMain speaking(reading);
+    speaking.Form_Load();
+    speaking.show();
+    if (reading.VoiceReady != 1) {
+        QTextStream(stderr) << "no voice or no sound output: speech.png not made\n";
+        return 1;
+    }
+    int words = 0;
+    QObject::connect(speaking.speech().Voice(), &SpVoice::Word, [&] { ++words; });
+    speaking.ChkSound->setValue(1);
+    QElapsedTimer waited;
+    waited.start();
+    while (words < 3 && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    speaking.grab().save(QDir(args[1]).filePath(QStringLiteral("speech.png")));
+    speaking.StopSpeakCommand();
     return 0;
 }

@@ -1,0 +1,65 @@
+#include "speech/AudioFormats.h"
+
+namespace zilumo::AudioFormats {
+
+namespace {
+
+QList<AudioFormatType> buildList()
+{
+    struct Rate {
+        int label;  // as the name writes it
+        int hertz;
+    };
+    static constexpr Rate rates[] = {{8, 8000},   {11, 11025}, {12, 12000}, {16, 16000}, {22, 22050},
+                                     {24, 24000}, {32, 32000}, {44, 44100}, {48, 48000}};
+    QList<AudioFormatType> list;
+    int number = First;
+    for (const Rate &rate : rates) {
+        for (int bits : {8, 16}) {
+            for (int channels : {1, 2}) {
+                AudioFormatType type;
+                type.name = QStringLiteral("SAFT%1kHz%2Bit%3")
+                                .arg(rate.label)
+                                .arg(bits)
+                                .arg(channels == 1 ? QStringLiteral("Mono") : QStringLiteral("Stereo"));
+                type.number = number++;
+                type.sampleRate = rate.hertz;
+                type.bitsPerSample = bits;
+                type.channels = channels;
+                list.append(type);
+            }
+        }
+    }
+    return list;
+}
+
+}  // namespace
+
+const QList<AudioFormatType> &all()
+{
+    static const QList<AudioFormatType> list = buildList();
+    return list;
+}
+
+const AudioFormatType *byNumber(int number)
+{
+    if (number < First || number > Last)
+        return nullptr;
+    return &all().at(number - First);
+}
+
+QAudioFormat toQAudioFormat(int number)
+{
+    QAudioFormat format;
+    const AudioFormatType *type = byNumber(number);
+    if (!type)
+        return format;
+    format.setSampleRate(type->sampleRate);
+    format.setChannelCount(type->channels);
+    format.setSampleFormat(type->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    return format;
+}
+
+QString defaultName() { return byNumber(Default)->name; }
+
+}  // namespace zilumo::AudioFormats

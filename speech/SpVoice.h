@@ -1,0 +1,147 @@
+#pragma once
+
+#include "speech/SapiXml.h"
+
+#include <QAudioDevice>
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+
+class QAudioSink;
+class QIODevice;
+
+namespace zilumo {
+
+struct SynthesisOutput;
+
+// The voice the program prefers, by its description: the engine's Mandarin
+// voice that reads Han characters and pinyin items ("bā") as Mandarin
+// syllables with their tones. (The engine's plain "cmn" voice spells pinyin
+// out as English letters.)
+inline const QString PreferredVoiceDescription = QStringLiteral("Chinese (Mandarin, latin as Pinyin)");
+
+// An installed voice.
+struct VoiceToken {
+    QString id;           // the engine's identifier
+    QString description;  // the display name
+    QString GetDescription() const { return description; }
+    bool operator==(const VoiceToken &other) const { return id == other.id; }
+};
+
+// An audio output of the sound server.
+struct AudioOutputToken {
+    QAudioDevice device;
+    QString GetDescription() const { return device.description(); }
+};
+
+// The program's voice: what it reads, with which voice, how fast and loud, to
+// which output and in which audio format.
+//
+// Speak() returns at once. The engine synthesises on its own thread; the
+// sound is converted to the chosen format and played on the chosen output.
+// The events come on the voice's thread as ordinary queued events, never
+// inside Speak(): StartStream when the reading's first sound goes to the
+// output, Word when the output has played up to a word (its position and
+// length count UTF-16 units of the text given to Speak, from 0), EndStream
+// when the reading has been played to its end. A reading dropped by a purge
+// sends nothing more.
+class SpVoice : public QObject {
+    Q_OBJECT
+public:
+    enum SpeakFlags {
+        SVSFDefault = 0,
+        SVSFlagsAsync = 1,
+        SVSFPurgeBeforeSpeak = 2,
+        SVSFIsXML = 8,
+        SVSFIsNotXML = 16,
+    };
+
+    // A voice on the preferred voice if it is installed (else the engine's
+    // first), the default output and format 22. Throws a RuntimeError when the
+    // engine cannot start.
+    explicit SpVoice(QObject *parent = nullptr);
+    ~SpVoice() override;
+
+    // The installed voices and the sound server's outputs, in the same order
+    // on every call. GetVoices throws when the engine cannot start.
+    static QList<VoiceToken> GetVoices();
+    static QList<AudioOutputToken> GetAudioOutputs();
+
+    VoiceToken Voice() const { return m_voice; }
+    void setVoice(const VoiceToken &voice);
+    AudioOutputToken AudioOutput() const { return {m_output}; }
+    void setAudioOutput(const AudioOutputToken &output);
+
+    // The audio format by its number, 4 to 39 (error 380 otherwise, or when
+    // the output cannot play it); applies from the next reading.
+    int AudioFormat() const { return m_format; }
+    void setAudioFormat(int number);
+
+    // -10 to 10 (10 about three times, -10 about a third of the normal speed);
+    // applies from the next reading. Error 380 outside the range.
+    int Rate() const { return m_rate; }
+    void setRate(int rate);
+    // 0 to 100; applies at once. Error 380 outside the range.
+    int Volume() const { return m_volume; }
+    void setVolume(int volume);
+
+    // Reads text. Flags: SVSFPurgeBeforeSpeak drops whatever is being read or
+    // waiting; SVSFIsXML reads the text as SAPI XML, SVSFIsNotXML as plain
+    // text, neither as XML when it begins with "<". Reading is always
+    // asynchronous. The hint gives the reading of the card's own item.
+    // Throws a RuntimeError (nothing is read) for malformed markup or when
+    // there is no audio output. Returns the reading's stream number.
+    int Speak(const QString &text, int flags, const PronunciationHint &hint = {});
+
+    // True while readings are being synthesised or played.
+    bool isBusy() const { return !m_streams.empty(); }
+
+Q_SIGNALS:
+    void StartStream(int streamNumber, qint64 streamPosition);
+    void EndStream(int streamNumber, qint64 streamPosition);
+    void Word(int streamNumber, qint64 streamPosition, int characterPosition, int length);
+    void Bookmark(int streamNumber, qint64 streamPosition, const QString &bookmark);
+    void VoiceChange(int streamNumber, qint64 streamPosition, const zilumo::VoiceToken &voice);
+    // Audio of a reading handed to the output (bytes in the reading's format).
+    void AudioWritten(int streamNumber, qint64 bytes);
+
+private:
+    struct Stream;
+
+    void purge();
+    void onOutput(const SynthesisOutput &piece);
+    void pump();
+    bool step();
+    bool openSink(const Stream &stream);
+    void closeSink();
+    void failAll();
+    qint64 processedBytes() const;
+
+    VoiceToken m_voice;
+    QAudioDevice m_output;
+    int m_format;
+    int m_rate = 0;
+    int m_volume = 100;
+
+    std::deque<std::unique_ptr<Stream>> m_streams;
+    int m_lastStreamNumber = 0;
+
+    QAudioSink *m_sink = nullptr;
+    QIODevice *m_sinkInput = nullptr;
+    QAudioDevice m_sinkDevice;
+    int m_sinkFormat = 0;
+    int m_sinkBytesPerSecond = 0;
+    qint64 m_sinkWritten = 0;  // bytes handed to the sink since it was opened
+    QTimer m_tick;
+    bool m_pumping = false;
+};
+
+}  // namespace zilumo
+
+Q_DECLARE_METATYPE(zilumo::VoiceToken)
