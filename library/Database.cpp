@@ -68,7 +68,10 @@ public:
                 break;
             default: {
                 const QString text = value.toString();
-                rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+                // Bound as UTF-8: the engine would take a leading U+FEFF of a
+                // UTF-16 text for a byte-order mark and drop it.
+                const QByteArray utf8 = text.toUtf8();
+                rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
             }
         }
