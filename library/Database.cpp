@@ -68,7 +68,10 @@ public:
                 break;
             default: {
                 const QString text = value.toString();
-                rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+                // Bound as UTF-8: the engine would take a leading U+FEFF of a
+                // UTF-16 text for a byte-order mark and drop it.
+                const QByteArray utf8 = text.toUtf8();
+                rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
             }
         }
@@ -92,6 +95,18 @@ public:
     {
         return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_stmt, i)));
     }
+
+    // The column's value as text, copied as it is stored: a leading U+FEFF is
+    // part of the value, not a byte order mark to drop.
+    QString textAt(int i) const
+    {
+        const auto *data = static_cast<const QChar *>(sqlite3_column_text16(m_stmt, i));
+        return QString(data, sqlite3_column_bytes16(m_stmt, i) / 2);
+    }
+
+    int type(int i) const { return sqlite3_column_type(m_stmt, i); }
+    qint64 integerAt(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
     QVariant value(int i) const
     {
         switch (sqlite3_column_type(m_stmt, i)) {
@@ -101,11 +116,8 @@ public:
             return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(m_stmt, i));
-        default: {
-            const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, i));
-            const int bytes = sqlite3_column_bytes16(m_stmt, i);
-            return QVariant(QString::fromUtf16(data, bytes / 2));
-        }
+        default:
+            return QVariant(textAt(i));
         }
     }
 
@@ -113,6 +125,45 @@ private:
     const Database &m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
+
+// A field's value as text; null fails with 94.
+QString textOf(const QVariant &value)
+{
+    if (value.isNull())
+        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
+    return value.toString();
+}
+
+// A field's value as a 16-bit integer: text is converted the program's way,
+// numbers are rounded half to even; null fails with 94, no number with 13,
+// a value beyond 16 bits with 6.
+std::int16_t int16Of(const QVariant &value)
+{
+    if (value.isNull())
+        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        text.toDouble(&ok);
+        if (!ok)
+            throw RuntimeError(ErrorNumber::TypeMismatch, FieldSource, QStringLiteral("Type mismatch"));
+        return Conversions::toInt16(text);
+    }
+    const std::int64_t number = value.typeId() == QMetaType::LongLong ? value.toLongLong()
+                                                                      : Conversions::roundHalfEven(value.toDouble());
+    if (number < -32768 || number > 32767)
+        throw RuntimeError(ErrorNumber::Overflow, FieldSource, QStringLiteral("Overflow"));
+    return std::int16_t(number);
+}
+
+int indexOfName(const QStringList &columns, const QString &name)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
 
 QString tableOf(const QString &sql)
 {
@@ -247,6 +298,77 @@ void Database::close()
     }
 }
 
+// ---- RowReader -----------------------------------------------------------
+
+struct RowReader::Cursor {
+    Cursor(const Database &db, const QString &sql) : database(db.shared_from_this()), statement(db, sql, DatabaseSource) {}
+    std::shared_ptr<const Database> database;  // kept open while the reader lives
+    Statement statement;
+    QStringList columns;
+    bool hasRow = false;
+};
+
+std::unique_ptr<RowReader> Database::openForwardOnly(const QString &sql)
+{
+    if (!m_db)
+        throw RuntimeError(ErrorNumber::ObjectRequired, DatabaseSource, QStringLiteral("Object is closed"));
+    auto cursor = std::make_unique<RowReader::Cursor>(*this, sql);
+    for (int i = 0; i < cursor->statement.columnCount(); ++i)
+        cursor->columns << cursor->statement.columnName(i);
+    std::unique_ptr<RowReader> reader(new RowReader(std::move(cursor)));
+    reader->moveNext();
+    return reader;
+}
+
+RowReader::RowReader(std::unique_ptr<Cursor> cursor) : m_cursor(std::move(cursor)) {}
+
+RowReader::~RowReader() = default;
+
+bool RowReader::eof() const { return !m_cursor->hasRow; }
+
+void RowReader::moveNext()
+{
+    if (!m_cursor->database->isOpen())
+        throw RuntimeError(ErrorNumber::ObjectRequired, RecordsetSource, QStringLiteral("Object is closed"));
+    m_cursor->hasRow = m_cursor->statement.step(RecordsetSource);
+}
+
+int RowReader::fieldIndex(const QString &name) const { return indexOfName(m_cursor->columns, name); }
+
+QVariant RowReader::field(int index) const
+{
+    if (index < 0 || index >= m_cursor->columns.size())
+        throw RuntimeError(ErrorNumber::ItemNotInCollection, FieldSource, QStringLiteral("Item not found in this collection."));
+    if (!m_cursor->hasRow)
+        throw RuntimeError(ErrorNumber::NoCurrentRecord, RecordsetSource, QStringLiteral("No current record."));
+    return m_cursor->statement.value(index);
+}
+
+bool RowReader::holds(int index, int type) const
+{
+    return m_cursor->hasRow && index >= 0 && index < m_cursor->columns.size()
+           && m_cursor->statement.type(index) == type;
+}
+
+QString RowReader::fieldText(int index) const
+{
+    // Text, the common case, is read without a QVariant.
+    if (holds(index, SQLITE_TEXT))
+        return m_cursor->statement.textAt(index);
+    return textOf(field(index));
+}
+
+std::int16_t RowReader::fieldInt16(int index) const
+{
+    // So are whole numbers within 16 bits.
+    if (holds(index, SQLITE_INTEGER)) {
+        const qint64 number = m_cursor->statement.integerAt(index);
+        if (number >= -32768 && number <= 32767)
+            return std::int16_t(number);
+    }
+    return int16Of(field(index));
+}
+
 // ---- Recordset -----------------------------------------------------------
 
 Recordset::Recordset(std::shared_ptr<Database> db, QString table, QStringList columns,
@@ -329,14 +451,7 @@ void Recordset::setAbsolutePosition(int position)
 
 bool Recordset::hasField(const QString &name) const { return columnIndex(name) >= 0; }
 
-int Recordset::columnIndex(const QString &name) const
-{
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+int Recordset::columnIndex(const QString &name) const { return indexOfName(m_columns, name); }
 
 void Recordset::requireCurrent() const
 {
@@ -364,32 +479,9 @@ QVariant Recordset::field(const QString &name) const
     return m_rows[std::size_t(m_pos)][std::size_t(column)];
 }
 
-QString Recordset::fieldText(const QString &name) const
-{
-    const QVariant value = field(name);
-    if (value.isNull())
-        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
-    return value.toString();
-}
+QString Recordset::fieldText(const QString &name) const { return textOf(field(name)); }
 
-std::int16_t Recordset::fieldInt16(const QString &name) const
-{
-    const QVariant value = field(name);
-    if (value.isNull())
-        throw RuntimeError(ErrorNumber::InvalidUseOfNull, FieldSource, QStringLiteral("Invalid use of Null"));
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        text.toDouble(&ok);
-        if (!ok)
-            throw RuntimeError(ErrorNumber::TypeMismatch, FieldSource, QStringLiteral("Type mismatch"));
-        return Conversions::toInt16(text);
-    }
-    const std::int64_t number = Conversions::roundHalfEven(value.toDouble());
-    if (number < -32768 || number > 32767)
-        throw RuntimeError(ErrorNumber::Overflow, FieldSource, QStringLiteral("Overflow"));
-    return std::int16_t(number);
-}
+std::int16_t Recordset::fieldInt16(const QString &name) const { return int16Of(field(name)); }
 
 void Recordset::edit()
 {

@@ -13,6 +13,7 @@ struct sqlite3;
 namespace zilumo {
 
 class Recordset;
+class RowReader;
 
 // The open character library: an encrypted SQLite file opened with the
 // library password. Failures throw RuntimeError with the engine's numbers.
@@ -30,6 +31,10 @@ public:
     // Runs a query and returns an updatable record set in the query's order,
     // positioned on its first record when it holds any.
     std::shared_ptr<Recordset> openRecordset(const QString &sql);
+
+    // Runs a query for one pass over its rows in the query's order, one row at
+    // a time and none kept: for reading a whole table once.
+    std::unique_ptr<RowReader> openForwardOnly(const QString &sql);
 
     // Runs a statement with positional parameters.
     void execute(const QString &sql, const QVariantList &binds = {});
@@ -49,6 +54,31 @@ private:
     Database() = default;
     sqlite3 *m_db = nullptr;
     QString m_path;
+};
+
+// A forward-only pass over the rows of a query, positioned on the first row
+// when there is one. Fields are read by position and convert as a Recordset's.
+class RowReader {
+public:
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    bool eof() const;
+    void moveNext();
+    // The position of the field with this name (case-insensitive), -1 when none.
+    int fieldIndex(const QString &name) const;
+    QVariant field(int index) const;
+    QString fieldText(int index) const;       // null fails with 94
+    std::int16_t fieldInt16(int index) const;  // as Recordset::fieldInt16
+
+private:
+    friend class Database;
+    struct Cursor;
+    explicit RowReader(std::unique_ptr<Cursor> cursor);
+    // The current row's field at index holds a value of this engine type.
+    bool holds(int index, int type) const;
+    std::unique_ptr<Cursor> m_cursor;
 };
 
 // A dynaset over the rows a query selected. The rows are read when the set is

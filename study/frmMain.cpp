@@ -81,6 +81,7 @@ void frmMain::connectHandlers()
     on(cmdSaveSetting, &QPushButton::clicked, &frmMain::cmdSaveSetting_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
     on(mnAbout, &QAction::triggered, &frmMain::mnAbout_Click);
+    on(mnContent, &QAction::triggered, &frmMain::mnContent_Click);
     on(cmdCreWordDba, &QPushButton::clicked, &frmMain::cmdCreWordDba_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
@@ -457,14 +458,23 @@ void frmMain::chkDiffWord_Click()
 
 // ---- Speech ---------------------------------------------------------------
 
-void frmMain::SpeakCommand(const QWidget *txtObjW) { m_speech->SpeakCommand(txtObjW); }
+void frmMain::SpeakCommand(const QWidget *txtObjW)
+{
+    Q_EMIT speakCommandCalled();
+    m_speech->SpeakCommand(txtObjW);
+}
 
 void frmMain::SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint)
 {
+    Q_EMIT speakCommandCalled();
     m_speech->SpeakCommand(txtObjW, hint);
 }
 
-void frmMain::StopSpeakCommand() { m_speech->StopSpeakCommand(); }
+void frmMain::StopSpeakCommand()
+{
+    Q_EMIT stopSpeakCommandCalled();
+    m_speech->StopSpeakCommand();
+}
 
 // ---- Geometry -------------------------------------------------------------
 

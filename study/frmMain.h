@@ -27,6 +27,7 @@ class DropList;
 class PictureBox;
 class RuntimeError;
 class SpeechController;
+class frmTreeContent;
 struct MdlVar;
 struct PronunciationHint;
 
@@ -212,6 +213,25 @@ private:
     QColor showColorDialog(const PictureBox &swatch);
     bool m_inTick = false;  // a tick is running (a message box of a move may be open)
     // ---- End of cycling, display options, colours and layouts ----
+
+public:
+    // ---- Lesson tree window ("课文选择") ----------------------------------
+    void mnContent_Click();
+    // The loaded lesson tree window; nullptr before "课文选择" loads it and
+    // after it has been discarded.
+    frmTreeContent *treeContent() const { return m_treeContent; }
+    // Discards the lesson tree window, so the next "课文选择" builds the tree
+    // from the library anew (after the library has changed).
+    void unloadTreeContent();
+
+Q_SIGNALS:
+    // Every reading and every stop of the voice passes here.
+    void speakCommandCalled();
+    void stopSpeakCommandCalled();
+
+private:
+    frmTreeContent *m_treeContent = nullptr;
+    // ---- end of the lesson tree window --------------------------------------
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

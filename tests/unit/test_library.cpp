@@ -183,6 +183,14 @@ private Q_SLOTS:
         set->cancelUpdate();
         QCOMPARE(reopen()->fieldInt16(QStringLiteral("年级")), std::int16_t(1));
 
+        // Texts are stored exactly, a leading U+FEFF included.
+        set->edit();
+        set->setField(QStringLiteral("相近字"), QStringLiteral("\uFEFF夫，大"));
+        set->update();
+        auto stored = reopen();
+        stored->setAbsolutePosition(1);
+        QCOMPARE(stored->fieldText(QStringLiteral("相近字")), QStringLiteral("\uFEFF夫，大"));
+
         // A new record joins the end of the open set; the current record stays.
         set->addNew();
         set->setField(QStringLiteral("年级"), 2);

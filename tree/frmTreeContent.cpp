@@ -1,0 +1,298 @@
+#include "tree/frmTreeContent.h"
+
+#include "app/CheckBox.h"
+#include "app/Colors.h"
+#include "app/Conversions.h"
+#include "app/DropList.h"
+#include "app/ErrorLog.h"
+#include "app/Events.h"
+#include "app/MdlVar.h"
+#include "app/RuntimeError.h"
+#include "app/Twips.h"
+#include "study/frmMain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTreeWidget>
+
+namespace zilumo {
+
+namespace {
+
+// The sizable frame (borders and title bar) that the layout's outer window
+// sizes include.
+constexpr int ChromeWidthTwips = 115;
+constexpr int ChromeHeightTwips = 510;
+
+const QString Module = QStringLiteral("frmTreeContent");
+const QString FirstTerm = QStringLiteral("上学期");
+const QString SecondTerm = QStringLiteral("下学期");
+const QString AllEntries = QStringLiteral("全部");
+const QString BuildingText = QStringLiteral("正在搜索字库，请稍候...");
+
+// Runs one step of the node handling; a step that fails is skipped.
+template <class F>
+void step(F &&action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &) {
+    }
+}
+
+}  // namespace
+
+frmTreeContent::frmTreeContent(frmMain &main) : QWidget(&main, Qt::Window), m_main(main), m_state(main.state())
+{
+    setObjectName(QStringLiteral("frmTreeContent"));
+    setWindowTitle(QStringLiteral("章节树型结构"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(main.font());
+
+    TVWContent = new QTreeWidget(this);
+    TVWContent->setObjectName(QStringLiteral("TVWContent"));
+    TVWContent->setHeaderHidden(true);
+    TVWContent->setColumnCount(1);
+    TVWContent->setToolTip(QStringLiteral("选择章节"));
+    TVWContent->setGeometry(Twips::rect(120, 120, 2655, 6255));
+
+    cmdClose = new QPushButton(QStringLiteral("关  闭"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setToolTip(QStringLiteral("关闭本窗口"));
+    cmdClose->setGeometry(Twips::rect(1680, 6480, 975, 375));
+
+    move(Twips::toPixels(645), Twips::toPixels(450));
+    resize(Twips::toPixels(2880), Twips::toPixels(6975));
+
+    connect(cmdClose, &QPushButton::clicked, this, [this] { Events::run([&] { cmdClose_Click(); }); });
+    // Only a user's toggle raises NodeCheck: the marks this window sets itself
+    // change items while m_handling is set.
+    connect(TVWContent, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
+        if (!m_handling)
+            Events::run([&] { TVWContent_NodeCheck(item); });
+    });
+}
+
+frmTreeContent::~frmTreeContent() = default;
+
+// ---- Load -----------------------------------------------------------------
+
+void frmTreeContent::Form_Load()
+{
+    bool complete = false;
+    try {
+        if (!m_state.LibraryDb)
+            throw RuntimeError(ErrorNumber::ObjectRequired, Module, QStringLiteral("Object required"));
+        m_tree.build(*m_state.LibraryDb);
+        complete = true;
+    } catch (const std::exception &error) {
+        LogError(Module, QStringLiteral("Form_Load"), error);
+    }
+    addItems();
+    if (complete && !m_items.empty()) {
+        m_items.front()->setExpanded(true);
+        TVWContent->scrollToItem(m_items.front());
+    }
+    m_main.StatusPanel2->clear();
+}
+
+void frmTreeContent::addItems()
+{
+    const QScopedValueRollback handling(m_handling, true);
+    m_items.reserve(m_tree.nodes().size());
+    for (const LessonNode &lessonNode : m_tree.nodes()) {
+        auto *item = lessonNode.parent < 0 ? new QTreeWidgetItem(TVWContent)
+                                           : new QTreeWidgetItem(m_items[std::size_t(lessonNode.parent)]);
+        item->setText(0, lessonNode.text);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, int(m_items.size()));
+        m_items.push_back(item);
+    }
+}
+
+const LessonNode &frmTreeContent::nodeOf(const QTreeWidgetItem *item) const
+{
+    return m_tree.node(item->data(0, Qt::UserRole).toInt());
+}
+
+QString frmTreeContent::nodeKey(const QTreeWidgetItem *item) const { return nodeOf(item).key; }
+
+QTreeWidgetItem *frmTreeContent::node(const QString &key) const
+{
+    const int position = m_tree.find(key);
+    return position < 0 ? nullptr : m_items[std::size_t(position)];
+}
+
+// ---- Showing, hiding and discarding ----------------------------------------
+
+void frmTreeContent::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_main.StatusPanel2->clear();
+}
+
+void frmTreeContent::cmdClose_Click()
+{
+    m_state.TreeOpen = 0;
+    hide();
+}
+
+void frmTreeContent::closeEvent(QCloseEvent *event)
+{
+    m_state.TreeOpen = 0;
+    event->accept();
+    Q_EMIT unloaded();
+}
+
+void frmTreeContent::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmTreeContent::Form_Resize()
+{
+    const int windowWidth = Twips::fromPixels(width()) + ChromeWidthTwips;
+    const int windowHeight = Twips::fromPixels(height()) + ChromeHeightTwips;
+    // Each assignment stands alone: a size below zero is not taken, the control
+    // keeps its last one, and the other assignments are still made.
+    const int treeWidth = windowWidth - 340;
+    if (treeWidth >= 0)
+        TVWContent->resize(Twips::toPixels(treeWidth), TVWContent->height());
+    const int treeHeight = windowHeight - 1230;
+    if (treeHeight >= 0)
+        TVWContent->resize(TVWContent->width(), Twips::toPixels(treeHeight));
+    cmdClose->move(Twips::toPixels(windowWidth - 340 - Twips::fromPixels(cmdClose->width())), cmdClose->y());
+    cmdClose->move(cmdClose->x(), Twips::toPixels(windowHeight - 630 - Twips::fromPixels(cmdClose->height())));
+}
+
+// ---- Checking a node --------------------------------------------------------
+
+void frmTreeContent::TVWContent_NodeCheck(QTreeWidgetItem *Node)
+{
+    const QScopedValueRollback handling(m_handling, true);
+    const LessonNode &checked = nodeOf(Node);
+
+    // 1. Every other node: unchecked and white.
+    const QColor white = Colors::fromBgr(0xFFFFFF);
+    for (QTreeWidgetItem *item : m_items) {
+        if (!Conversions::sameText(nodeKey(item), checked.key)) {
+            item->setCheckState(0, Qt::Unchecked);
+            item->setBackground(0, white);
+        }
+    }
+    // 2. The path above the node: checked and button-face. The node itself
+    // keeps the state the user's click gave it.
+    const QColor marked = Colors::system(Colors::SysButtonFace);
+    for (QTreeWidgetItem *current = Node; current->parent() && !Conversions::sameText(nodeKey(current), LessonKeys::Root);
+         current = current->parent()) {
+        current->parent()->setCheckState(0, Qt::Checked);
+        current->parent()->setBackground(0, marked);
+    }
+
+    // 3.-7. The study window's filters, with speech stopped first and the
+    // resulting card read once at the end.
+    step([&] {
+        if (m_state.IsSpeaking)
+            m_main.StopSpeakCommand();
+    });
+    const std::int16_t soundOn = m_state.SoundOn;
+    m_state.SoundOn = 0;
+    applyFilters(checked.parts);
+    if (soundOn == 1) {
+        m_state.SoundOn = 1;
+        step([&] { m_main.SpeakCommand(m_main.MainTxtBox); });
+    }
+}
+
+void frmTreeContent::applyFilters(const QStringList &parts)
+{
+    const QString letter = parts.value(0).toUpper();
+    if (letter == LessonKeys::Root)
+        return;
+    const auto setWhenDiffers = [](DropList *list, const QString &text) {
+        step([&] {
+            if (!Conversions::sameText(list->text(), text))
+                list->setText(text);
+        });
+    };
+    const auto setTerm = [this](const QString &termPart) {
+        step([&] {
+            const std::int16_t term = Conversions::toInt16(termPart);
+            DropList *list = m_main.CmbTerm;
+            if (term == 1 && !Conversions::sameText(list->text(), FirstTerm))
+                list->setText(FirstTerm);
+            else if (term == 2 && !Conversions::sameText(list->text(), SecondTerm))
+                list->setText(SecondTerm);
+        });
+    };
+
+    if (letter == QStringLiteral("L")) {
+        setWhenDiffers(m_main.cmbLevel, parts.value(1));
+        return;
+    }
+    if (letter == QStringLiteral("T")) {
+        step([&] { m_main.cmbLevel->setText(parts.value(2)); });
+        setTerm(parts.value(1));
+        setWhenDiffers(m_main.cmbUnit, AllEntries);
+        return;
+    }
+    // U, C and B: grade, term and unit, then the lesson and the tables.
+    setWhenDiffers(m_main.cmbLevel, parts.value(1));
+    setTerm(parts.value(2));
+    setWhenDiffers(m_main.cmbUnit, parts.value(3));
+    if (letter == QStringLiteral("U"))
+        return;
+    setWhenDiffers(m_main.cmbChapter, parts.value(4));
+    if (letter != QStringLiteral("B"))
+        return;
+    CheckBox *table1 = m_main.chkTable1;
+    CheckBox *table2 = m_main.ChkTable2;
+    if (parts.value(5) == QStringLiteral("1")) {
+        step([&] {
+            if (table1->value() != 1)
+                table1->setValue(1);
+        });
+        step([&] { table2->setValue(0); });
+    } else if (parts.value(5) == QStringLiteral("2")) {
+        step([&] { table1->setValue(0); });
+        step([&] {
+            if (table2->value() != 1)
+                table2->setValue(1);
+        });
+    }
+}
+
+// ---- The study window's side: "课文选择" -------------------------------------
+
+void frmMain::mnContent_Click()
+{
+    if (m_state.TreeOpen != 0)
+        return;
+    StatusPanel2->setText(BuildingText);
+    StatusPanel2->repaint();  // the text stands while the tree is built
+    m_state.TreeOpen = -1;
+    if (!m_treeContent) {
+        m_treeContent = new frmTreeContent(*this);
+        connect(m_treeContent, &frmTreeContent::unloaded, this, [this] { m_treeContent = nullptr; });
+        m_treeContent->Form_Load();
+    }
+    m_treeContent->show();
+}
+
+void frmMain::unloadTreeContent()
+{
+    m_state.TreeOpen = 0;
+    if (!m_treeContent)
+        return;
+    frmTreeContent *window = m_treeContent;
+    m_treeContent = nullptr;
+    window->hide();
+    window->deleteLater();
+}
+
+}  // namespace zilumo
