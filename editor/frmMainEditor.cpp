@@ -33,8 +33,7 @@ void frmMain::RefreshAfterLibraryChange()
     // Failures come back here instead of ending in a box, and the window goes
     // on with whichever selection could be opened.
     Events::Scope scope;
-    m_state.TreeOpen = 0;
-    discardLessonTree();
+    unloadTreeContent();  // the next "课文选择" builds the tree from the changed library
     if (!m_state.LibraryDb)
         return;
     const Selection &s = m_state.selection;
@@ -58,12 +57,6 @@ void frmMain::RefreshAfterLibraryChange()
         attempt([&] { SelectListEntry(*cmbLevel, QString::number(s.SelGrade)); });
     if (m_state.CardRecordset == before)
         attempt([&] { OpenSelection(*m_state.LibraryDb); });
-}
-
-void frmMain::discardLessonTree()
-{
-    // The lesson tree window is built from the library when it opens; there
-    // is none to discard until it exists.
 }
 
 }  // namespace zilumo

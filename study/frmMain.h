@@ -92,8 +92,6 @@ public:
     // from the library, the saved selection put back (or the nearest valid
     // one when the library no longer holds it), the lesson tree discarded.
     void RefreshAfterLibraryChange();
-    // Discards the lesson tree window, so its next opening reads the library.
-    void discardLessonTree();
     // The loaded editor; null when not loaded (its close box discards it).
     class frmDbaCre *DbaCre = nullptr;
     // ---- end of the library editor ----

@@ -538,6 +538,9 @@ private Q_SLOTS:
         QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 3/ 5"));
         const auto studySet = state->CardRecordset;
         main->ChkCycleAuto->setValue(1);
+        main->mnContent->trigger();  // the lesson tree window is open
+        QVERIFY(main->treeContent());
+        const auto *tree = main->treeContent();
 
         frmDbaCre *editor = openEditor();
         QCOMPARE(main->ChkCycleAuto->value(), 0);  // cycling is switched off first
@@ -557,6 +560,8 @@ private Q_SLOTS:
         QCOMPARE(main->DbaCre, editor);
         QCOMPARE(state->CardRecordset, studySet);
         QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 4/ 5"));
+        QCOMPARE(main->treeContent(), tree);
+        QCOMPARE(state->TreeOpen, -1);
         QTest::mouseClick(main->cmdNext, Qt::LeftButton);
         QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 5/ 5"));
 
@@ -583,6 +588,8 @@ private Q_SLOTS:
         selection.SelGrade = 2;
         start(selection, source);
         QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 1/ 1"));
+        main->mnContent->trigger();  // the lesson tree window is open
+        QVERIFY(main->treeContent());
         frmDbaCre *editor = openEditor();
         QCOMPARE(editor->txtWord->text(), QStringLiteral("花"));
         click(editor->cmdDel);
@@ -595,7 +602,9 @@ private Q_SLOTS:
             grades << main->cmbLevel->entryText(i);
         QTEST(grades.join(u','), "grades");
         QTEST(main->lblWordCount->text(), "counter");
+        // The tree is discarded, to be built from the changed library.
         QCOMPARE(state->TreeOpen, 0);
+        QCOMPARE(main->treeContent(), nullptr);
     }
 
     void lessonTypedDigitByDigit()
