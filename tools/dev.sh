@@ -47,9 +47,8 @@ case "$mode" in
     cmake --build "$here/build-test" -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    source "$here/tools/sound-server.sh"
-    start_test_sound_server
-    trap stop_test_sound_server EXIT
+    # The tests that play sound start a private PulseAudio server with a null
+    # sink each (tools/with-sound-server.sh); the others run without sound.
     ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" --timeout 600
     ;;
   *)
