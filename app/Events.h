@@ -2,6 +2,9 @@
 
 #include "app/RuntimeError.h"
 
+#include <QObject>
+
+#include <type_traits>
 #include <utility>
 
 // Event handlers run through Events::run. A failure inside a handler goes back
@@ -38,6 +41,21 @@ void run(F &&handler)
         return;
     }
     leave();
+}
+
+// Connects a signal to an event handler that runs through run(): a member
+// function of the receiver, or any callable.
+template <class Sender, class Signal, class Receiver, class Handler>
+void connect(Sender *sender, Signal signal, Receiver *receiver, Handler handler)
+{
+    QObject::connect(sender, signal, receiver, [receiver, handler] {
+        run([&] {
+            if constexpr (std::is_member_function_pointer_v<Handler>)
+                (receiver->*handler)();
+            else
+                handler();
+        });
+    });
 }
 
 // Marks a stretch of code (a load handler) as handling an event, so failures of

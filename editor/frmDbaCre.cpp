@@ -59,9 +59,7 @@ frmDbaCre::~frmDbaCre()
 
 void frmDbaCre::connectHandlers()
 {
-    auto on = [this](auto *sender, auto signal, auto handler) {
-        connect(sender, signal, this, [this, handler] { Events::run([&] { handler(); }); });
-    };
+    auto on = [this](auto *sender, auto signal, auto handler) { Events::connect(sender, signal, this, handler); };
     auto requery = [this] {
         RequeryEditor();
         EnableMoveButtons();

@@ -66,9 +66,7 @@ frmMain::~frmMain() = default;
 
 void frmMain::connectHandlers()
 {
-    auto on = [this](auto *sender, auto signal, void (frmMain::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Events::run([&] { (this->*handler)(); }); });
-    };
+    auto on = [this](auto *sender, auto signal, void (frmMain::*handler)()) { Events::connect(sender, signal, this, handler); };
     on(cmbLevel, &DropList::click, &frmMain::cmbLevel_Click);
     on(CmbTerm, &DropList::click, &frmMain::CmbTerm_Click);
     on(cmbUnit, &DropList::click, &frmMain::cmbUnit_Click);

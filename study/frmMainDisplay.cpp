@@ -55,9 +55,7 @@ void frmMain::connectDisplayHandlers()
     // The slider is used while cycling runs; cycling starts switched off.
     SldSpeed->setEnabled(false);
 
-    auto on = [this](auto *sender, auto signal, void (frmMain::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Events::run([&] { (this->*handler)(); }); });
-    };
+    auto on = [this](auto *sender, auto signal, void (frmMain::*handler)()) { Events::connect(sender, signal, this, handler); };
     on(ChkCycleAuto, &CheckBox::click, &frmMain::ChkCycleAuto_Click);
     on(chkRandom, &CheckBox::click, &frmMain::chkRandom_Click);
     on(ChkDispProgress, &CheckBox::click, &frmMain::ChkDispProgress_Click);
