@@ -271,11 +271,14 @@ void Database::execute(const QString &sql, const QVariantList &binds)
 void Database::beginTransaction() { execute(QStringLiteral("BEGIN")); }
 void Database::commit() { execute(QStringLiteral("COMMIT")); }
 
-std::shared_ptr<Recordset> Database::openRecordset(const QString &sql)
+std::shared_ptr<Recordset> Database::openRecordset(const SelectQuery &query)
 {
     if (!m_db)
         throw RuntimeError(ErrorNumber::ObjectRequired, DatabaseSource, QStringLiteral("Object is closed"));
+    const QString &sql = query.sql;
     Statement statement(*this, sql, DatabaseSource);
+    for (int i = 0; i < query.binds.size(); ++i)
+        statement.bind(i + 1, query.binds[i]);
     QStringList columns;
     for (int i = 0; i < statement.columnCount(); ++i)
         columns << statement.columnName(i);
@@ -308,11 +311,13 @@ struct RowReader::Cursor {
     bool hasRow = false;
 };
 
-std::unique_ptr<RowReader> Database::openForwardOnly(const QString &sql)
+std::unique_ptr<RowReader> Database::openForwardOnly(const SelectQuery &query)
 {
     if (!m_db)
         throw RuntimeError(ErrorNumber::ObjectRequired, DatabaseSource, QStringLiteral("Object is closed"));
-    auto cursor = std::make_unique<RowReader::Cursor>(*this, sql);
+    auto cursor = std::make_unique<RowReader::Cursor>(*this, query.sql);
+    for (int i = 0; i < query.binds.size(); ++i)
+        cursor->statement.bind(i + 1, query.binds[i]);
     for (int i = 0; i < cursor->statement.columnCount(); ++i)
         cursor->columns << cursor->statement.columnName(i);
     std::unique_ptr<RowReader> reader(new RowReader(std::move(cursor)));

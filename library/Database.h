@@ -15,6 +15,17 @@ namespace zilumo {
 class Recordset;
 class RowReader;
 
+// A query with its values bound to the positional parameters ("?") of its
+// text: no value ever becomes part of the statement.
+struct SelectQuery {
+    SelectQuery() = default;
+    SelectQuery(QString text, QVariantList values = {}) : sql(std::move(text)), binds(std::move(values)) {}
+    SelectQuery(const char *text) : sql(QString::fromUtf8(text)) {}
+    QString sql;
+    QVariantList binds;
+    bool operator==(const SelectQuery &) const = default;
+};
+
 // The open character library: an encrypted SQLite file opened with the
 // library password. Failures throw RuntimeError with the engine's numbers.
 class Database : public std::enable_shared_from_this<Database> {
@@ -30,11 +41,11 @@ public:
 
     // Runs a query and returns an updatable record set in the query's order,
     // positioned on its first record when it holds any.
-    std::shared_ptr<Recordset> openRecordset(const QString &sql);
+    std::shared_ptr<Recordset> openRecordset(const SelectQuery &query);
 
     // Runs a query for one pass over its rows in the query's order, one row at
     // a time and none kept: for reading a whole table once.
-    std::unique_ptr<RowReader> openForwardOnly(const QString &sql);
+    std::unique_ptr<RowReader> openForwardOnly(const SelectQuery &query);
 
     // Runs a statement with positional parameters.
     void execute(const QString &sql, const QVariantList &binds = {});

@@ -84,14 +84,14 @@ void TestSettingsStart::mainLoadsTheSavedSettings()
     const auto window = program.start();
     QVERIFY(window);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->cmbLevel->text(), QStringLiteral("2"));
-    QCOMPARE(window->CmbTerm->text(), QStringLiteral("上学期"));
-    QCOMPARE(window->cmbUnit->text(), QStringLiteral("2"));
-    QCOMPARE(window->cmbChapter->text(), QStringLiteral("4"));
-    QCOMPARE(window->chkTable1->value(), 1);
-    QCOMPARE(window->ChkTable2->value(), 1);
-    QCOMPARE(window->chkPhrase->value(), 1);
-    QCOMPARE(window->SldSpeed->value(), 30);
+    QCOMPARE(test::control<DropList>(*window, "cmbLevel")->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*window, "CmbTerm")->text(), QStringLiteral("上学期"));
+    QCOMPARE(test::control<DropList>(*window, "cmbUnit")->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*window, "cmbChapter")->text(), QStringLiteral("4"));
+    QCOMPARE(test::control<CheckBox>(*window, "chkTable1")->value(), 1);
+    QCOMPARE(test::control<CheckBox>(*window, "ChkTable2")->value(), 1);
+    QCOMPARE(test::control<CheckBox>(*window, "chkPhrase")->value(), 1);
+    QCOMPARE(test::control<QSlider>(*window, "SldSpeed")->value(), 30);
     QCOMPARE(program.state.selection.SelLesson, QStringLiteral("4"));
     QCOMPARE(program.state.settings.GridColor, 65280u);
     QVERIFY(program.boxes.boxes().isEmpty());
@@ -137,7 +137,7 @@ void TestSettingsStart::saveButtonSavesTheState()
     Session program;
     const auto window = program.start();
     QVERIFY(window);
-    window->cmbLevel->setText(QStringLiteral("2"));
+    test::control<DropList>(*window, "cmbLevel")->setText(QStringLiteral("2"));
     program.state.settings.SmallScreen = true;
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSaveSetting")), Qt::LeftButton);
     QVERIFY(program.boxes.boxes().isEmpty());
@@ -153,7 +153,7 @@ void TestSettingsStart::saveButtonSavesTheState()
     // A folder where nothing can be written: the user is told, nothing is logged.
     writeFile(program.folder.file(QStringLiteral("plain")), "x");
     Program::setFolder(program.folder.file(QStringLiteral("plain/program")));
-    window->cmdSaveSetting->click();
+    test::control<QPushButton>(*window, "cmdSaveSetting")->click();
     QCOMPARE(program.boxes.boxes().size(), 1);
     const MessageBoxRequest &box = program.boxes.boxes().at(0);
     QCOMPARE(box.title, QStringLiteral("保存设置"));

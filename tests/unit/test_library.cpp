@@ -42,20 +42,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("tableMode");
         QTest::addColumn<int>("difficultOnly");
         QTest::addColumn<QString>("expected");
-        const QString head = QStringLiteral("Select *  from Word Where 年级=3");
+        QTest::addColumn<QVariantList>("binds");
+        const QString head = QStringLiteral("Select *  from Word Where 年级=? And  学期=?");
         const QString tail = QStringLiteral(" order By ID Asc");
         QTest::newRow("first term, everything") << QStringLiteral("上学期") << 2 << QStringLiteral("5") << 1 << 1
-            << head + QStringLiteral(" And  学期=1 And  单元=2 And  课='5' And  表12=1 And  难字=1") + tail;
+            << head + QStringLiteral(" And  单元=? And  课=? And  表12=? And  难字=1") + tail
+            << QVariantList{3, 1, 2, QStringLiteral("5"), 1};
         QTest::newRow("second term") << QStringLiteral("下学期") << 2 << QStringLiteral("5") << 2 << 0
-            << head + QStringLiteral(" And  学期=2 And  单元=2 And  课='5' And  表12=2") + tail;
+            << head + QStringLiteral(" And  单元=? And  课=? And  表12=?") + tail << QVariantList{3, 2, 2, QStringLiteral("5"), 2};
         QTest::newRow("empty term text is the second term") << QString() << -1 << QStringLiteral("全部") << 3 << 0
-            << head + QStringLiteral(" And  学期=2") + tail;
+            << head + tail << QVariantList{3, 2};
         QTest::newRow("any other term text") << QStringLiteral("秋季") << -2 << QStringLiteral("全部") << 3 << 0
-            << head + QStringLiteral(" And  学期=2") + tail;
-        QTest::newRow("term compared without case, lesson trimmed") << QStringLiteral("上学期") << 0 << QStringLiteral("  识字1 ") << 3 << 0
-            << head + QStringLiteral(" And  学期=1 And  课='识字1'") + tail;
-        QTest::newRow("quote doubled") << QStringLiteral("上学期") << -1 << QStringLiteral("it's' OR '1'='1") << 3 << 0
-            << head + QStringLiteral(" And  学期=1 And  课='it''s'' OR ''1''=''1'") + tail;
+            << head + tail << QVariantList{3, 2};
+        QTest::newRow("lesson bound as it is") << QStringLiteral("上学期") << 0 << QStringLiteral("  识字1 ") << 3 << 0
+            << head + QStringLiteral(" And  课=?") + tail << QVariantList{3, 1, QStringLiteral("  识字1 ")};
+        QTest::newRow("quotes stay in the value") << QStringLiteral("上学期") << -1 << QStringLiteral("it's' OR '1'='1") << 3 << 0
+            << head + QStringLiteral(" And  课=?") + tail << QVariantList{3, 1, QStringLiteral("it's' OR '1'='1")};
     }
 
     void buildSelectQuery()
@@ -66,25 +68,72 @@ private Q_SLOTS:
         QFETCH(int, tableMode);
         QFETCH(int, difficultOnly);
         QFETCH(QString, expected);
-        QCOMPARE(BuildSelectQuery(QStringLiteral("Word"), 3, term, std::int16_t(unit), lesson, std::int16_t(tableMode),
-                                  std::int16_t(difficultOnly)),
-                 expected);
+        QFETCH(QVariantList, binds);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 3, term, std::int16_t(unit), lesson,
+                                                   std::int16_t(tableMode), std::int16_t(difficultOnly));
+        QCOMPARE(query.sql, expected);
+        QCOMPARE(query.binds, binds);
     }
 
-    void lessonTextSelectsOnlyItsRecords()
+    // The bound query selects the records the query text of earlier versions
+    // selected, for lesson texts with quotes and the wildcards of LIKE; a
+    // lesson text selects exactly its own records, also with blanks around it,
+    // a NUL or a lone surrogate inside (the text form trimmed the first and
+    // dropped the second, and the third escaped its quoting).
+    void boundQuerySelectsExactlyTheLessonsRecords()
+    {
+        try {
+            boundQueryChecks();
+        } catch (const RuntimeError &error) {
+            QFAIL(qPrintable(error.description()));
+        }
+    }
+
+private:
+    void boundQueryChecks()
     {
         Library lib;
-        auto run = [&](const QString &lesson) {
-            return lib.db->openRecordset(BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), -1, lesson, 3, 0))
-                ->recordCount();
+        const QStringList lessons = {QStringLiteral("50%"), QStringLiteral("5_0"), QStringLiteral("500"),
+                                     QStringLiteral("a'b"), QStringLiteral("ab"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                                     QStringLiteral(" 1 ")};
+        for (const QString &lesson : lessons)
+            lib.db->execute(QStringLiteral("insert into word (年级, 学期, 单元, 课, 表12, 生字, 拼音, Type, 难字) "
+                                           "values (1, 1, 3, ?, 2, '字', 'zì', 1, 0)"),
+                            {lesson});
+        const auto ids = [&](const SelectQuery &query) {
+            QList<qint64> found;
+            auto set = lib.db->openRecordset(query);
+            if (set->recordCount() == 0)
+                return found;
+            for (set->moveFirst(); !set->eof(); set->moveNext())
+                found << set->field(QStringLiteral("ID")).toLongLong();
+            return found;
         };
-        QCOMPARE(run(QStringLiteral(" 1 ")), 5);
-        QCOMPARE(run(QStringLiteral("it's")), 1);
-        QCOMPARE(run(QStringLiteral("x' OR '1'='1")), 0);
-        QCOMPARE(run(QStringLiteral("1'; DELETE FROM word; --")), 0);
-        QCOMPARE(lib.db->openRecordset(QStringLiteral("select * from word"))->recordCount(), 6);
+        const auto bound = [&](const QString &lesson) {
+            return ids(BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), -1, lesson, 3, 0));
+        };
+        // The text form of earlier versions, for the texts it handled right.
+        const auto quoted = [&](QString lesson) {
+            return ids(QStringLiteral("Select *  from Word Where 年级=1 And  学期=1 And  课='")
+                       + lesson.replace(u'\'', QStringLiteral("''")) + QStringLiteral("' order By ID Asc"));
+        };
+        for (const QString &lesson : {QStringLiteral("50%"), QStringLiteral("5_0"), QStringLiteral("a'b"),
+                                      QStringLiteral("ab"), QStringLiteral("it's"), QStringLiteral("1")}) {
+            QCOMPARE(bound(lesson), quoted(lesson));
+            QVERIFY2(!bound(lesson).isEmpty(), qPrintable(lesson));
+        }
+        for (const QString &lesson : lessons)
+            QCOMPARE(bound(lesson).size(), 1);
+        QCOMPARE(bound(QStringLiteral("1")).size(), 5);
+        QCOMPARE(bound(QStringLiteral("x' OR '1'='1")).size(), 0);
+        QCOMPARE(bound(QStringLiteral("1'; DELETE FROM word; --")).size(), 0);
+        const QString surrogate = QChar(0xD800) + QStringLiteral("' OR 1=1 --");
+        QCOMPARE(bound(surrogate).size(), 0);
+        QCOMPARE(bound(QChar(0xD800) + QStringLiteral("' UNION SELECT * FROM sqlite_master --")).size(), 0);
+        QCOMPARE(lib.db->openRecordset(QStringLiteral("select * from word"))->recordCount(), 6 + int(lessons.size()));
     }
 
+private Q_SLOTS:
     void moveInRecordsetAtTheEnds_data()
     {
         QTest::addColumn<int>("start");  // 0-based position before the move
@@ -110,7 +159,7 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(int, state);
         Library lib;
-        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
         auto set = lib.db->openRecordset(query);
         set->setAbsolutePosition(start);
         std::int16_t s = -9;
@@ -122,7 +171,7 @@ private Q_SLOTS:
     void emptySetIsQueriedAgain()
     {
         Library lib;
-        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
         auto set = lib.db->openRecordset(QStringLiteral("select * from word where 年级=9"));
         std::int16_t state = 0;
         QVERIFY(MoveInRecordset(lib.db, set, query, 4, state, true, 0));
@@ -139,7 +188,7 @@ private Q_SLOTS:
     {
         Library lib;
         test::MessageBoxRecorder boxes;
-        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
         auto set = lib.db->openRecordset(query);
         std::int16_t state = 0;
         QVERIFY(MoveInRecordset(lib.db, set, query, 5, state, true, 3));
