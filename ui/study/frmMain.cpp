@@ -123,9 +123,9 @@ void frmMain::Form_Load()
     Events::Scope scope;
     try {
         // 1. Open the library with the password of its key file.
-        const LibraryKeys keys = LibraryKeys::load(Program::pathInFolder(KeyFileName));
+        const LibraryKeys keys = LibraryKeys::load(keyFilePathIn(Program::folder()));
         m_state.Codec = std::make_shared<FieldCodec>(keys);
-        m_state.LibraryDb = Database::open(Program::pathInFolder(QStringLiteral("CnWord.mdb")), keys.password);
+        m_state.LibraryDb = Database::open(libraryPathIn(Program::folder()), keys.password);
         // 2. The grade list: every grade of the library in record order.
         m_state.ListHasData =
             AddItemToComb(*m_state.LibraryDb, WordTable, *cmbLevel, Schema::Grade, m_state.selection.SelTerm,
