@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,7 +16,10 @@ const QString &folder()
     static char name[] = "zilumo-fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static QTemporaryDir dir;
+    // In memory where there is such a folder: the readers' files are written
+    // and flushed for every input.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zilumo-fuzz-XXXXXX")
+                                                                       : QDir::tempPath() + QStringLiteral("/zilumo-fuzz-XXXXXX"));
     static const QString path = dir.path();
     return path;
 }
