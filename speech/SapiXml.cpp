@@ -109,7 +109,7 @@ int entityLength(const QString &text, qsizetype position)
     if (!QStringView(text).mid(position).startsWith(u"&#"))
         return 0;
     qsizetype i = position + 2;
-    const bool hex = i < text.size() && (text.at(i) == u'x' || text.at(i) == u'X');
+    const bool hex = i < text.size() && text.at(i) == u'x';  // XML has no "&#X"
     if (hex)
         ++i;
     const qsizetype digits = i;
@@ -123,7 +123,7 @@ int entityLength(const QString &text, qsizetype position)
 // The character a numeric reference (as entityLength found it) stands for.
 char32_t referencedCode(QStringView entity)
 {
-    const bool hex = entity.at(2) == u'x' || entity.at(2) == u'X';
+    const bool hex = entity.at(2) == u'x';
     return entity.mid(hex ? 3 : 2, entity.size() - (hex ? 4 : 3)).toUInt(nullptr, hex ? 16 : 10);
 }
 

@@ -225,6 +225,7 @@ void TestSapiXml::onlyWellFormedSsml_data()
     QTest::newRow("reference to a surrogate") << QStringLiteral("&#xD800;天") << true << QStringLiteral(" 天");
     QTest::newRow("reference beyond Unicode") << QStringLiteral("&#x110000;") << true << QStringLiteral(" ");
     QTest::newRow("reference to a control character") << QStringLiteral("&#x1b;") << true << QStringLiteral(" ");
+    QTest::newRow("upper-case X is no reference") << QStringLiteral("&#X5929;") << true << QStringLiteral("&amp;#X5929;");
     QTest::newRow("good references kept") << QStringLiteral("&#x5929;&#9;&#65;") << true << QStringLiteral("&#x5929;&#9;&#65;");
 }
 
