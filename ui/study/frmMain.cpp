@@ -2,6 +2,7 @@
 
 #include "ui/app/CheckBox.h"
 #include "render/Colors.h"
+#include "app/DataPaths.h"
 #include "app/Conversions.h"
 #include "ui/app/DropList.h"
 #include "app/ErrorLog.h"
@@ -123,9 +124,10 @@ void frmMain::Form_Load()
     Events::Scope scope;
     try {
         // 1. Open the library with the password of its key file.
-        const LibraryKeys keys = LibraryKeys::load(Program::pathInFolder(KeyFileName));
+        const QString library = DataPaths::libraryFile();
+        const LibraryKeys keys = LibraryKeys::load(DataPaths::keyFileFor(library));
         m_state.Codec = std::make_shared<FieldCodec>(keys);
-        m_state.LibraryDb = Database::open(Program::pathInFolder(QStringLiteral("CnWord.mdb")), keys.password);
+        m_state.LibraryDb = Database::open(library, keys.password);
         // 2. The grade list: every grade of the library in record order.
         m_state.ListHasData =
             AddItemToComb(*m_state.LibraryDb, WordTable, *cmbLevel, Schema::Grade, m_state.selection.SelTerm,
