@@ -95,21 +95,22 @@ private Q_SLOTS:
     // file of its own name or the folder's CnWord.key.
     void givenLibraryOpens_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("own key file") << QStringLiteral("Class3");
-        QTest::newRow("CnWord.key beside it") << QStringLiteral("CnWord");
+        QTest::addColumn<bool>("ownKey");
+        QTest::newRow("own key file") << true;
+        QTest::newRow("CnWord.key beside it") << false;
     }
 
     void givenLibraryOpens()
     {
-        QFETCH(QString, name);
+        QFETCH(bool, ownKey);
+        const QString name = QStringLiteral("Class3");
         test::ProgramFolder folder;
         QVERIFY(test::makeLibrary(folder.path(), Heaven));
         QTemporaryDir elsewhere;
         QVERIFY(test::makeLibrary(elsewhere.path(), Earth));
         const QDir other(elsewhere.path());
         QVERIFY(QFile::rename(other.filePath(LibraryFileName), other.filePath(name + QStringLiteral(".mdb"))));
-        if (name != QStringLiteral("CnWord"))
+        if (ownKey)
             QVERIFY(QFile::rename(other.filePath(KeyFileName), other.filePath(name + QStringLiteral(".key"))));
 
         const CommandLine::Request request =
