@@ -58,6 +58,8 @@ QString sharedDataFolder(const QString &programFolder)
 
 QString sharedDataFolder() { return sharedDataFolder(QCoreApplication::applicationDirPath()); }
 
+QString sharedDataPath(const QString &relativePath) { return QDir(sharedDataFolder()).filePath(relativePath); }
+
 QString shippedLibraryFolder(const QString &programFolder, const QString &name)
 {
     return QDir(sharedDataFolder(programFolder)).filePath(QStringLiteral("libraries/") + name);

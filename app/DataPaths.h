@@ -17,6 +17,9 @@ namespace zilumo::DataPaths {
 // executable's folder itself (a portable copy or a build folder).
 QString sharedDataFolder(const QString &programFolder);
 QString sharedDataFolder();
+// A file or folder of the shipped data, e.g. sharedDataPath("reading") for a
+// folder shipped with zilumo_ship_data(reading …) in CMakeLists.txt.
+QString sharedDataPath(const QString &relativePath);
 
 // The folder of one shipped library ("default", "revised", …) under the
 // shared data folder's "libraries/".
