@@ -89,11 +89,19 @@ Preparation prepare(const QString &programFolder, const QString &userFolder)
     }
     if (Program::fileExists(user.filePath(LibraryFileName)))
         return result;
-    const QDir shipped(shippedLibraryFolder(programFolder));
-    const QString library = Program::findFile(shipped.filePath(LibraryFileName));
-    const QString key = Program::findFile(shipped.filePath(KeyFileName));
+    // The installed default library, or the one beside a portable copy in a
+    // folder the user cannot write to.
+    QString library, key;
+    for (const QString &folder : {shippedLibraryFolder(programFolder), programFolder}) {
+        library = Program::findFile(QDir(folder).filePath(LibraryFileName));
+        key = Program::findFile(QDir(folder).filePath(KeyFileName));
+        if (!library.isEmpty() && !key.isEmpty() && QFileInfo(library).isReadable() && QFileInfo(key).isReadable())
+            break;
+        library.clear();
+    }
     if (library.isEmpty() || key.isEmpty()) {
-        result.problem = QStringLiteral("找不到随程序安装的字库 %1").arg(shipped.filePath(LibraryFileName));
+        result.problem = QStringLiteral("找不到或不能读取随程序安装的字库 %1")
+                             .arg(QDir(shippedLibraryFolder(programFolder)).filePath(LibraryFileName));
         return result;
     }
     // The key first: a library without its key file would stop the next start

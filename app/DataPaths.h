@@ -42,7 +42,8 @@ struct Preparation {
 // Chooses the data folder for a program in programFolder. For the user's
 // folder it creates the folder and, when it holds no library, copies the
 // shipped default library and its key file into it (never over an existing
-// library). Sets nothing.
+// library): the installed one, or the one beside a program whose folder is
+// not writable. Sets nothing.
 Preparation prepare(const QString &programFolder, const QString &userFolder);
 
 // prepare() for this program and the user's data folder; makes the result
