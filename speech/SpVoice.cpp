@@ -147,13 +147,13 @@ int SpVoice::Speak(const QString &text, int flags, const PronunciationHint &hint
     const bool xml = (flags & SVSFIsXML) || (!(flags & SVSFIsNotXML) && text.trimmed().startsWith(u'<'));
     EngineText engineText;
     if (xml) {
-        SapiXmlResult result = SapiXml::translate(text, hint, m_rate);
+        SapiXmlResult result = SapiXml::translate(text, hint, m_rate, readsPinyin());
         if (!result.ok)
             throw RuntimeError(ErrorNumber::InvalidProcedureCall, Source,
                                QStringLiteral("The text is not valid SAPI XML: %1").arg(result.error));
         engineText = std::move(result.text);
     } else {
-        engineText = SapiXml::plainText(text, hint);
+        engineText = SapiXml::plainText(text, hint, readsPinyin());
     }
     if (m_output.isNull())
         throw RuntimeError(ErrorNumber::ObjectRequired, Source, QStringLiteral("There is no audio output."));
@@ -188,6 +188,12 @@ int SpVoice::Speak(const QString &text, int flags, const PronunciationHint &hint
     EspeakEngine::instance().queue(job);
     m_tick.start();
     return number;
+}
+
+bool SpVoice::readsPinyin() const
+{
+    return m_voice.description == PreferredVoiceDescription
+        || m_voice.id.contains(QStringLiteral("pinyin"), Qt::CaseInsensitive);
 }
 
 void SpVoice::purge()

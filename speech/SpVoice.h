@@ -99,6 +99,10 @@ public:
     // there is no audio output. Returns the reading's stream number.
     int Speak(const QString &text, int flags, const PronunciationHint &hint = {});
 
+    // Whether the voice is given the program's own reading (tone-numbered
+    // pinyin, TextReader) rather than the text: true for the preferred voice.
+    bool readsPinyin() const;
+
     // True while readings are being synthesised or played.
     bool isBusy() const { return !m_streams.empty(); }
 
