@@ -153,7 +153,7 @@ const char *const Digits[10] = {"ling2", "yi1", "er4", "san1", "si4", "wu3", "li
 // Measure words before which 2 is read 两.
 bool isMeasureWord(char32_t c)
 {
-    static const QString measures = QStringLiteral("个只本条张块朵棵头匹位次件双对把支枝根片颗粒座间辆架台本首句天岁斤米元角分层页");
+    static const QString measures = QStringLiteral("个只本条张块朵棵头匹位次件双对把支枝根片颗粒座间辆架台首句天岁斤米元角分层页群串封篇幅顶家场阵口");
     return c < 0x10000 && measures.contains(QChar(char16_t(c)));
 }
 
@@ -426,6 +426,12 @@ void applyRules(QList<Word> &words, const QString &cardChar, const QStringList &
         // Reduplicated kinship words: the second syllable is neutral.
         if (word.text.size() == 2 && word.text.at(0) == word.text.at(1) && kin.contains(word.text.at(0)))
             word.syllables[1] = Pinyin::withTone(word.syllables.at(1), 5);
+        // 一 before a measure word inside a word ("一层") changes its tone.
+        for (qsizetype c = 0; c + 1 < word.text.size() && c + 1 < word.syllables.size(); ++c) {
+            if (word.text.at(c) == u'一' && word.syllables.at(c) == u"yi1" && isMeasureWord(word.text.at(c + 1).unicode())
+                && (c == 0 || !QStringLiteral("第十初").contains(word.text.at(c - 1))))
+                word.syllables[c] = Pinyin::tone(word.syllables.at(c + 1)) >= 4 ? QStringLiteral("yi2") : QStringLiteral("yi4");
+        }
         const Word *prev = hanAt(k - 1);
         const Word *next = hanAt(k + 1);
         const bool isCard = !cardSyllables.isEmpty() && cardSyllables.size() == 1 && cardChar.size() > 0;
@@ -450,6 +456,10 @@ void applyRules(QList<Word> &words, const QString &cardChar, const QStringList &
             if (word.fixed)
                 continue;
         }
+        // A word that is an adverbial with 地 ("伤心地") before a verb.
+        if (word.text.size() >= 3 && word.text.endsWith(u'地') && next && posStarts(*next, "v")
+            && Dictionary::instance().contains(word.text.chopped(1)))
+            word.syllables.last() = QStringLiteral("de5");
         if (word.text.size() != 1)
             continue;
         const QChar c = word.text.at(0);
@@ -466,10 +476,13 @@ void applyRules(QList<Word> &words, const QString &cardChar, const QStringList &
             else
                 word.syllables[0] = between ? QStringLiteral("bu5") : (after == 4 ? QStringLiteral("bu2") : QStringLiteral("bu4"));
         } else if (c == u'地') {
+            // de after an adverbial word, or before a verb; the ground after a
+            // preposition, verb or measure word.
             const bool adverbial = prev && (isReduplicated(prev->text) || posStarts(*prev, "adzilb"));
-            word.syllables[0] = adverbial && next ? QStringLiteral("de5") : QStringLiteral("di4");
+            const bool beforeVerb = prev && next && posStarts(*next, "v") && !posStarts(*prev, "pvqmfr");
+            word.syllables[0] = adverbial || beforeVerb ? QStringLiteral("de5") : QStringLiteral("di4");
         } else if (c == u'得') {
-            if (prev && (posStarts(*prev, "vaz") || isReduplicated(prev->text) || prev->partOfSpeech.isEmpty()))
+            if (prev && !posStarts(*prev, "r") && !(next && next->text == u"了"))
                 word.syllables[0] = QStringLiteral("de5");
             else if (prev && next && posStarts(*next, "v") && next->text != u"了" && next->text != u"到")
                 word.syllables[0] = QStringLiteral("dei3");
@@ -479,6 +492,24 @@ void applyRules(QList<Word> &words, const QString &cardChar, const QStringList &
             word.syllables[0] = QStringLiteral("le5");
         } else if (c == u'着') {
             word.syllables[0] = QStringLiteral("zhe5");
+        } else if (c == u'只' || c == u'种') {
+            // A measure word after a numeral or demonstrative, else the
+            // adverb 只 zhǐ and the verb 种 zhòng.
+            const bool counted = prev && (QStringLiteral("这那哪几两每一二三四五六七八九十百千万各某多").contains(prev->text.back())
+                                          || posStarts(*prev, "m"));
+            const bool number = k > 0 && words.at(k - 1).kind == Kind::Number;
+            if (c == u'只')
+                word.syllables[0] = counted || number ? QStringLiteral("zhi1") : QStringLiteral("zhi3");
+            else
+                word.syllables[0] = counted || number ? QStringLiteral("zhong3") : QStringLiteral("zhong4");
+        } else if (c == u'长') {
+            // Growing: 长高 长大 长满 长着 ...
+            static const QStringList growing = {QStringLiteral("高"), QStringLiteral("大"), QStringLiteral("满"),
+                                                QStringLiteral("着"), QStringLiteral("出"), QStringLiteral("成"),
+                                                QStringLiteral("肥"), QStringLiteral("胖"), QStringLiteral("得"),
+                                                QStringLiteral("出来"), QStringLiteral("起来")};
+            if (next && growing.contains(next->text))
+                word.syllables[0] = QStringLiteral("zhang3");
         }
     }
 }

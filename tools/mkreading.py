@@ -6,7 +6,8 @@
 Words and their readings come from npm @pinyin-pro/data (complete.json,
 `npm install --prefix tools`), frequencies and parts of speech from Debian
 python3-jieba's dict.txt, readings of single characters that the word list
-lacks from Debian unicode-data's Unihan (kMandarin). Notices: data/LICENSES.md
+lacks from Debian unicode-data's Unihan (kMandarin); reading/corrections.txt
+holds reviewed corrections applied over them. Notices: data/LICENSES.md
 and reading/LICENSES.md.
 
 One line per word, sorted by the UTF-8 bytes of the word:
@@ -50,9 +51,9 @@ def numbered(syllable: str) -> str | None:
 
 
 # Single characters whose first reading in the word list is not the one they
-# have when they stand alone in ordinary text (the adverb 只 zhǐ, the verb 教
-# jiāo, the particles 啦 哇).
-SINGLE_READINGS = {"只": "zhi3", "教": "jiao1", "啦": "la5", "哇": "wa5"}
+# have when they stand alone in ordinary text (the adverb 只 zhǐ, the verbs 教
+# jiāo, 钻 zuān, 划 huá, the particles 啦 哇).
+SINGLE_READINGS = {"只": "zhi3", "教": "jiao1", "啦": "la5", "哇": "wa5", "钻": "zuan1", "划": "hua2"}
 
 
 def is_han(c: str) -> bool:
@@ -67,6 +68,7 @@ def main() -> int:
                         default=here / "node_modules" / "@pinyin-pro" / "data" / "json" / "complete.json")
     parser.add_argument("--jieba", type=Path, default=Path("/usr/lib/python3/dist-packages/jieba/dict.txt"))
     parser.add_argument("--unihan", type=Path, default=Path("/usr/share/unicode"))
+    parser.add_argument("--corrections", type=Path, default=here.parent / "reading" / "corrections.txt")
     parser.add_argument("--out", type=Path, default=here.parent / "reading" / "words.txt")
     parser.add_argument("--min-frequency", type=int, default=10,
                         help="leave out words of more than one character rarer than this (jieba count)")
@@ -105,6 +107,16 @@ def main() -> int:
         if syllable and char not in entries:
             count, pos = jieba.get(char, (0, ""))
             entries[char] = (syllable, count, pos)
+
+    # Reviewed corrections replace (or add) words.
+    for line in args.corrections.read_text(encoding="utf-8").splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        word, syllables = line.split("\t")
+        if len(syllables.split()) != len(word) or not all(SYLLABLE.match(s) for s in syllables.split()):
+            sys.exit(f"mkreading: bad correction {line!r}")
+        count, pos = jieba.get(word, (entries.get(word, ("", 1000, ""))[1], ""))
+        entries[word] = (syllables, max(count, 1), pos or entries.get(word, ("", 0, ""))[2])
 
     for char, syllable in SINGLE_READINGS.items():
         if char in entries:
