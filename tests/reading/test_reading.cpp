@@ -1,7 +1,11 @@
 #include "reading/Pinyin.h"
 #include "reading/TextReader.h"
+#include "library/Database.h"
+#include "library/LibraryKeys.h"
+#include "library/Readings.h"
 #include "library/SourceTable.h"
 #include "speech/SapiXml.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void reviewedReadingsWin();
     void voiceGetsNumberedPinyinPlacedOnTheCharacters();
     void readCommand();
+    void libraryKeepsReviewedReadings();
 };
 
 // The reviewed list of the library's phrases and sentences: the share read
@@ -220,6 +225,42 @@ void TestReading::readCommand()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE");
     QVERIFY(bytes.size() > 44 + 22050 / 10);  // a tenth of a second or more
+}
+
+// The library tool stores reviewed readings in table "reading" beside "word";
+// a library without the table has none; a reading that does not fit its text
+// stops the tool before a library is written.
+void TestReading::libraryKeepsReviewedReadings()
+{
+    test::ProgramFolder folder;
+    const QString source = folder.file(QStringLiteral("source.tsv"));
+    const QString readings = folder.file(QStringLiteral("readings.tsv"));
+    auto write = [](const QString &path, const QString &text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    };
+    write(source, test::sourceHeader() + QStringLiteral("\n1\t1\t1\t1\t2\t干\tgàn\t干活\t休息一下再接着干吧。\t千\t1\t0\n"));
+    write(readings, QStringLiteral("# reviewed\n休息一下再接着干吧。\txiū xi yí xià zài jiē zhe gàn ba。\n"));
+
+    QVERIFY(test::makeLibrary(folder.path(), QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t天空\t\t\t1\t0\n")));
+    {
+        const LibraryKeys keys = LibraryKeys::load(folder.file(KeyFileName));
+        auto db = Database::open(folder.file(LibraryFileName), keys.password);
+        QVERIFY(ReviewedReadings::load(*db).isEmpty());
+    }
+    QFile::remove(folder.file(LibraryFileName));
+    QVERIFY(test::runLibraryTool({QStringLiteral("--readings"), readings, QStringLiteral("--out"), folder.path(), source}));
+    const LibraryKeys keys = LibraryKeys::load(folder.file(KeyFileName));
+    auto db = Database::open(folder.file(LibraryFileName), keys.password);
+    QCOMPARE(ReviewedReadings::load(*db),
+             (QHash<QString, QString>{{QStringLiteral("休息一下再接着干吧。"), QStringLiteral("xiū xi yí xià zài jiē zhe gàn ba。")}}));
+    db->close();
+
+    QFile::remove(folder.file(LibraryFileName));
+    write(readings, QStringLiteral("干活\tgàn\n"));
+    QVERIFY(!test::runLibraryTool({QStringLiteral("--readings"), readings, QStringLiteral("--out"), folder.path(), source}));
+    QVERIFY(!QFile::exists(folder.file(LibraryFileName)));
 }
 
 QTEST_GUILESS_MAIN(TestReading)

@@ -16,6 +16,8 @@
 #include "ui/app/Windows.h"
 #include "ui/frames/frmAbout.h"
 #include "library/Database.h"
+#include "library/Readings.h"
+#include "reading/TextReader.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
@@ -126,6 +128,8 @@ void frmMain::Form_Load()
         const LibraryKeys keys = LibraryKeys::load(Program::pathInFolder(KeyFileName));
         m_state.Codec = std::make_shared<FieldCodec>(keys);
         m_state.LibraryDb = Database::open(Program::pathInFolder(QStringLiteral("CnWord.mdb")), keys.password);
+        // The library's reviewed readings are what the voice reads those texts with.
+        TextReader::shared().setReviewed(ReviewedReadings::load(*m_state.LibraryDb));
         // 2. The grade list: every grade of the library in record order.
         m_state.ListHasData =
             AddItemToComb(*m_state.LibraryDb, WordTable, *cmbLevel, Schema::Grade, m_state.selection.SelTerm,
