@@ -53,16 +53,25 @@ Dictionary::Dictionary()
                                QStringLiteral("The reading dictionary is missing."));
         m_data = file.readAll();
     }
-    m_lines.reserve(m_data.count('\n') + 1);
+    // One pass: where every line starts, and the sum of the frequencies (the
+    // third field).
+    m_lines.reserve(m_data.size() / 20);
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
     qsizetype start = 0;
-    while (start < m_data.size()) {
-        const QByteArrayView line = lineAt(m_data, quint32(start));
+    while (start < size) {
         m_lines.append(quint32(start));
-        // The frequency is the third field.
-        const QList<QByteArrayView> parts = fields(line);
-        if (parts.size() >= 3)
-            m_total += parts.at(2).toLongLong();
-        start += line.size() + 1;
+        int tabs = 0;
+        qint64 frequency = 0;
+        qsizetype i = start;
+        for (; i < size && data[i] != '\n'; ++i) {
+            if (data[i] == '\t')
+                ++tabs;
+            else if (tabs == 2 && data[i] >= '0' && data[i] <= '9')
+                frequency = frequency * 10 + (data[i] - '0');
+        }
+        m_total += frequency;
+        start = i + 1;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "speech/SpVoice.h"
 
 #include "app/RuntimeError.h"
+#include "reading/Dictionary.h"
 #include "speech/AudioFormats.h"
 #include "speech/EspeakEngine.h"
 
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QThreadPool>
 
 namespace zilumo {
 
@@ -66,6 +68,9 @@ SpVoice::SpVoice(QObject *parent) : QObject(parent), m_format(AudioFormats::Defa
             m_voice = voice;
     }
     m_output = QMediaDevices::defaultAudioOutput();
+    // The reading dictionary is loaded now, beside the window's start, not
+    // on the first reading.
+    QThreadPool::globalInstance()->start([] { Dictionary::instance(); });
     m_tick.setInterval(TickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &SpVoice::pump);
