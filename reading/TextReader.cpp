@@ -238,8 +238,6 @@ qsizetype readNumber(const QList<Point> &points, qsizetype i, QList<Word> &words
         }
     }
     const bool percent = j < points.size() && (points.at(j).code == u'%' || points.at(j).code == 0xFF05);
-    const int whole = integerSpans.first().first;
-    const int wholeEnd = percent ? points.at(j).end : (fraction.isEmpty() ? integerSpans.last().second : fractionSpans.last().second);
     const char32_t after = j + (percent ? 1 : 0) < points.size() ? points.at(j + (percent ? 1 : 0)).code : 0;
 
     Word word;
@@ -273,8 +271,6 @@ qsizetype readNumber(const QList<Point> &points, qsizetype i, QList<Word> &words
         for (qsizetype k = 0; k < fraction.size(); ++k)
             add(QString::fromLatin1(Digits[fraction.at(k)]), fractionSpans.at(k));
     }
-    Q_UNUSED(whole);
-    Q_UNUSED(wholeEnd);
     words.append(word);
     return percent ? j + 1 : j;
 }
