@@ -22,8 +22,13 @@ QString LessonQuery::title() const
 {
     QString text = gradeName(grade) + (term == 1 ? QStringLiteral("上学期") : QStringLiteral("下学期"));
     text += unit > 0 ? QStringLiteral(" 第%1单元").arg(unit) : QStringLiteral(" 全部单元");
-    if (lesson.trimmed() != QStringLiteral("全部") && !lesson.trimmed().isEmpty())
-        text += u' ' + lesson.trimmed();
+    const QString name = lesson.trimmed();
+    bool number = false;
+    name.toInt(&number);
+    if (number)
+        text += QStringLiteral(" 第%1课").arg(name);
+    else if (name != QStringLiteral("全部") && !name.isEmpty())
+        text += u' ' + name;
     if (table == 1)
         text += QStringLiteral(" 识字表");
     else if (table == 2)

@@ -83,7 +83,7 @@ void PracticeSheet::paintPage(QPainter &painter, int page, qreal k) const
             for (int s = 0; s < boxes.size(); ++s) {
                 const QRectF box = scaled(boxes.at(s), k);
                 WritingGrid::draw(painter, box, l.options().grid, m_grid, line * 0.6);
-                StrokePainter::draw(painter, strokes, box, s, 1.0, m_ink, trace);
+                StrokePainter::draw(painter, strokes, box, s, 1.0, m_ink);
             }
         }
     }

@@ -47,21 +47,23 @@ void draw(QPainter &painter, const CharacterStrokes &strokes, const QRectF &box,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setTransform(StrokeData::transformTo(box), true);
+    // Two paths, one call each: far fewer drawing calls on a printer or PDF.
+    QPainterPath written;
+    QPainterPath waiting;
     for (int i = 0; i < strokes.count(); ++i) {
-        if (i < done) {
-            painter.setBrush(ink);
-            painter.drawPath(strokes.outlines[i]);
-            continue;
-        }
-        if (pending.isValid()) {
-            painter.setBrush(pending);
-            painter.drawPath(strokes.outlines[i]);
-        }
-        if (i == done && fraction > 0) {
-            painter.setBrush(ink);
-            painter.drawPath(partialStroke(strokes.outlines[i], strokes.medians[i], fraction));
-        }
+        if (i < done)
+            written.addPath(strokes.outlines[i]);
+        else if (pending.isValid())
+            waiting.addPath(strokes.outlines[i]);
     }
+    if (!waiting.isEmpty()) {
+        painter.setBrush(pending);
+        painter.drawPath(waiting);
+    }
+    if (done < strokes.count() && fraction > 0)
+        written.addPath(partialStroke(strokes.outlines[done], strokes.medians[done], fraction));
+    painter.setBrush(ink);
+    painter.drawPath(written);
     painter.restore();
 }
 
