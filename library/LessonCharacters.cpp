@@ -1,5 +1,6 @@
 #include "library/LessonCharacters.h"
 
+#include "app/MdlVar.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/MdlDba.h"
@@ -17,6 +18,18 @@ QString gradeName(int grade)
     return (grade >= 1 && grade <= 6 ? names.at(grade - 1) : QString::number(grade)) + QStringLiteral("年级");
 }
 }  // namespace
+
+LessonQuery LessonQuery::fromSelection(const Selection &selection)
+{
+    LessonQuery query;
+    query.grade = selection.SelGrade;
+    query.term = termNumber(selection.SelTerm);
+    query.unit = selection.SelUnit > 0 ? selection.SelUnit : 0;
+    query.lesson = selection.SelLesson;
+    query.table = selection.TableMode;
+    query.difficultOnly = selection.DifficultOnly == 1;
+    return query;
+}
 
 QString LessonQuery::title() const
 {

@@ -7,6 +7,7 @@ namespace zilumo {
 
 class Database;
 class FieldCodec;
+struct Selection;
 
 // Which characters to read from the library: a grade and term, optionally one
 // unit and lesson, a table (1 识字表, 2 写字表, 3 both) and only the 难字.
@@ -18,7 +19,10 @@ struct LessonQuery {
     int table = 2;
     bool difficultOnly = false;
 
-    // "一年级上学期 第1单元 识字2 写字表", "… 难字" and so on.
+    // The study window's selection ("全部" units as 0).
+    static LessonQuery fromSelection(const Selection &selection);
+
+    // "一年级上学期 第1单元 识字2 写字表", "… 第4课 …", "… 难字" and so on.
     QString title() const;
 };
 

@@ -1,5 +1,7 @@
 #include "render/PracticeSheet.h"
 
+#include "app/MdlVar.h"
+#include "render/Colors.h"
 #include "render/StrokeData.h"
 #include "render/StrokePainter.h"
 
@@ -27,7 +29,8 @@ QRectF scaled(const QRectF &mm, qreal k)
 }  // namespace
 
 PracticeSheet::PracticeSheet(QList<SheetEntry> entries, QString title, const SheetOptions &options, QDate date)
-    : m_entries(std::move(entries)), m_title(std::move(title)), m_layout(options), m_date(date)
+    : m_entries(std::move(entries)), m_title(std::move(title)), m_layout(options), m_date(date),
+      m_ink(Colors::fromBgr(AppSettings{}.CardForeColor)), m_grid(Colors::fromBgr(AppSettings{}.GridColor))
 {
 }
 

@@ -29,6 +29,7 @@ public:
     PracticeSheet(QList<SheetEntry> entries, QString title, const SheetOptions &options = {},
                   QDate date = QDate::currentDate());
 
+    // Ink and grid colours; the card's default colours unless set.
     void setColors(const QColor &ink, const QColor &grid);
     // Stroke data for the stroke-order strip (the shipped file unless set);
     // characters without data get an empty strip.
@@ -55,8 +56,8 @@ private:
     QString m_title;
     SheetLayout m_layout;
     QDate m_date;
-    QColor m_ink = QColor(0xff, 0, 0);
-    QColor m_grid = QColor(0x80, 0x80, 0x80);
+    QColor m_ink;   // the card's colours unless set
+    QColor m_grid;
     const StrokeData *m_strokes = nullptr;
 };
 
