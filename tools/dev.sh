@@ -26,6 +26,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream librsvg2-bin
+  poppler-utils
 )
 
 install_packages() {
