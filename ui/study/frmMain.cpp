@@ -313,6 +313,7 @@ bool frmMain::fillList(DropList &list, const ListValues &values)
 
 void frmMain::OpenSelection()
 {
+    m_session.clearReview();  // a choice of the user ends 今日复习
     // With neither box ticked the saved mode applies (start-up has not ticked them yet).
     if (chkTable1->value() == 1 || ChkTable2->value() == 1)
         readTableMode();

@@ -31,6 +31,8 @@ class PictureBox;
 class RuntimeError;
 class SpeechController;
 class frmDbaCre;
+class frmDictation;
+class frmProgress;
 class frmTreeContent;
 struct MdlVar;
 struct PronunciationHint;
@@ -250,6 +252,23 @@ Q_SIGNALS:
 private:
     frmTreeContent *m_treeContent = nullptr;
     // ---- end of the lesson tree window --------------------------------------
+
+public:
+    // ---- 听写, 今日复习 and 学习进度 (frmMainDictation.cpp) ----
+    void cmdDictation_Click();
+    void mnReview_Click();
+    void mnProgress_Click();
+
+private:
+    void createDictationControls();
+    void afterDictation();
+    QPushButton *cmdDictation = nullptr;
+    QAction *mnDictation = nullptr;
+    QAction *mnReview = nullptr;
+    QAction *mnProgress = nullptr;
+    frmDictation *m_dictation = nullptr;
+    frmProgress *m_progress = nullptr;
+    // ---- end of 听写 ----
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

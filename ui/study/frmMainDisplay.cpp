@@ -273,7 +273,7 @@ void frmMain::ArrangeScreen(QPushButton *button, std::int16_t small)
     setTop(lblSentence, 5280 - b);
     setTop(txtSentence, 4920 - b);
     setTop(fraSameW, 6240 - b);
-    for (QPushButton *bottom : {cmdCreWordDba, cmdDiffWord, cmdOK})
+    for (QPushButton *bottom : {cmdCreWordDba, cmdDiffWord, cmdOK, cmdDictation})
         setTop(bottom, 7680 - b);
     setWindowHeightTwips(9045 - b);
     // The status bar and the progress bar over it follow the new height now,
