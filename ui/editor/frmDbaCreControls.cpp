@@ -5,6 +5,7 @@
 
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
+#include "render/CardRenderer.h"
 #include "render/Twips.h"
 #include "ui/editor/LimitedTextBox.h"
 
@@ -164,6 +165,7 @@ void frmDbaCre::createControls()
         r.box->setLocked(true);
         caption(frame2, r.label, r.labelPlace, Qt::AlignRight, r.box);
     }
+    txtPron->setFont(CardRenderer::pinyinFont(txtPron->font()));
     caption(frame2, QStringLiteral("字,近音字"), {600, 3360, 975, 255}, Qt::AlignRight);
     txtSame->setAccessibleName(QStringLiteral("形近字,同音字,近音字"));
 

@@ -6,6 +6,7 @@
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
 #include "ui/app/PictureBox.h"
+#include "render/CardRenderer.h"
 #include "render/Twips.h"
 
 #include <QAction>
@@ -189,7 +190,7 @@ void frmMain::createControls()
     txtPron = place(new QLineEdit(fraWord), QStringLiteral("txtPron"), 1200, 160, 2295, 615);
     txtPron->setFrame(false);
     txtPron->setAlignment(Qt::AlignCenter);
-    txtPron->setFont(songti(26.25));
+    txtPron->setFont(CardRenderer::pinyinFont(songti(26.25)));
     txtPron->setAccessibleName(QStringLiteral("拼音"));
     ChkSound = place(new CheckBox(QStringLiteral("发音"), fraWord), QStringLiteral("ChkSound"), 3600, 240, 735, 255);
     ChkSound->setToolTip(QStringLiteral("可控制是否发音"));
