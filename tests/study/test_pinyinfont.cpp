@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QSet>
 #include <QTest>

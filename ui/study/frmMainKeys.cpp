@@ -52,7 +52,8 @@ void frmMain::createAccess()
                                                    {CmbTerm, QStringLiteral("学期")},
                                                    {cmbUnit, QStringLiteral("单元")},
                                                    {cmbChapter, QStringLiteral("课")},
-                                                   {VoiceCB, QStringLiteral("声音")}};
+                                                   {VoiceCB, QStringLiteral("声音")},
+                                                   {PicC, QStringLiteral("生字框")}};
     for (const auto &[control, name] : named)
         control->setAccessibleName(name);
     // The colour swatches are reached with Tab and opened with Space.
