@@ -48,6 +48,15 @@ QFont textFont()
 
 }  // namespace
 
+QFont pinyinFont(const QFont &chinese)
+{
+    QFont font(chinese);
+    QStringList families{QString::fromLatin1(PinyinFamily)};
+    families += chinese.families().isEmpty() ? QStringList{chinese.family()} : chinese.families();
+    font.setFamilies(families);
+    return font;
+}
+
 QFont itemFont(int itemType)
 {
     const bool character = !(itemType == 0 || itemType == 2);
@@ -55,7 +64,7 @@ QFont itemFont(int itemType)
     // Independent of the screen's resolution, so that 210 points fill the
     // 4200-twip square.
     font.setPixelSize(qMax(1, Twips::pointsToPixels(character ? 210 : 90)));
-    return font;
+    return character ? font : pinyinFont(font);
 }
 
 QPoint itemOrigin(int itemType, int charCount)

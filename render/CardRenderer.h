@@ -39,8 +39,16 @@ namespace CardRenderer {
 inline constexpr int FaceTwips = 4200;
 inline constexpr int FacePixels = 280;
 
+// The family pinyin is drawn in: a proportional font with every tone-marked
+// vowel (ā á ǎ à … ǖ ǘ ǚ ǜ) and the single-storey a and g of the textbook.
+inline constexpr const char *PinyinFamily = "Andika";
+// The pinyin font at the size of chinese; Chinese characters in a pinyin
+// text are still drawn in chinese's family.
+QFont pinyinFont(const QFont &chinese);
+
 // The font of the item: "楷体_GB2312" 210 points for Type 1, "华文细黑" 90
-// points otherwise, sized in pixels at the natural size.
+// points otherwise (in the pinyin font, with "华文细黑" for any Chinese
+// characters), sized in pixels at the natural size.
 QFont itemFont(int itemType);
 // Where the item's text cell starts on the face, in twips.
 QPoint itemOrigin(int itemType, int charCount);

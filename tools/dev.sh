@@ -22,7 +22,7 @@ packages=(
   libsqlcipher-dev sqlcipher
   libespeak-ng-dev espeak-ng-data espeak-ng libsoxr-dev
   pulseaudio pulseaudio-utils
-  fonts-arphic-gkai00mp fonts-arphic-gbsn00lp fonts-noto-cjk
+  fonts-arphic-gkai00mp fonts-arphic-gbsn00lp fonts-noto-cjk fonts-sil-andika
   libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream librsvg2-bin

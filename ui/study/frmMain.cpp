@@ -59,6 +59,7 @@ frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(stat
     m_speech = std::make_unique<SpeechController>(
         m_state, SpeechControls{FraSoundSet, FormatCB, AudioOutputCB, VoiceCB, RateSldr, VolumeSldr, MainTxtBox, ChkSound});
     connectHandlers();
+    createAccess();
     popupMenu = [](QMenu *menu, const QPoint &at) { menu->popup(at); };
 }
 
@@ -341,7 +342,7 @@ void frmMain::drawCard()
         if (shown)
             CardRenderer::drawItem(painter, card.CurCharacter, card.CurType, PicMain->foreColor());
     });
-    PicMain->setShownText(shown ? card.CurCharacter : QString());
+    PicMain->setShownText(shown ? card.CurCharacter + u' ' + card.CurPinyin : QString());
 }
 
 void frmMain::ShowCurrentCard()
@@ -367,6 +368,7 @@ void frmMain::ComposeMainText()
 void frmMain::ShowCounter()
 {
     lblWordCount->setText(m_session.counterText());
+    lblWordCount->setAccessibleDescription(lblWordCount->text());  // read as its value
 }
 
 void frmMain::applyDifficultLook()

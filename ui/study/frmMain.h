@@ -3,11 +3,13 @@
 #include "study/StudySession.h"
 #include "ui/study/StudyWindow.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QColorDialog;
@@ -123,6 +125,14 @@ public:
 
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
+
+    // The window's shortcuts (frmMainKeys.cpp): the control each one clicks
+    // (or the menu item it triggers, or the pop-up menu) and its key.
+    struct KeyBinding {
+        QString control;
+        QKeySequence key;
+    };
+    static const std::vector<KeyBinding> &keyBindings();
 
 private:
     // Controls, by the names the handlers use (and their object names).
@@ -286,6 +296,7 @@ private:
     DropList *filterList(Filter filter) const;
     void drawCard();
     void createMenu();
+    void createAccess();
     void connectHandlers();
     void applyDifficultLook();
     bool onFreeSurface(const QPoint &position) const;
