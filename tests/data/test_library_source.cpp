@@ -612,8 +612,8 @@ private Q_SLOTS:
 
     // Each term of the table stays within the book's printed totals (the file
     // beside the table): characters new to its 识字表 and those of its 写字表,
-    // not above the total and not below nine tenths of it. Terms without
-    // records yet are skipped.
+    // not above the total and not below nine tenths of it ("-": the book has
+    // no such table). Terms without records yet are skipped.
     void termsWithinThePrintedTotals_data()
     {
         QTest::addColumn<int>("grade");
@@ -626,8 +626,9 @@ private Q_SLOTS:
         for (const QString &line : lines) {
             const QStringList cells = line.split(u'\t');
             QVERIFY2(cells.size() == 4, qPrintable(line));
+            const auto total = [](const QString &cell) { return cell == u"-" ? -1 : cell.toInt(); };
             QTest::addRow("grade %s term %s", qPrintable(cells[0]), qPrintable(cells[1]))
-                << cells[0].toInt() << cells[1].toInt() << cells[2].toInt() << cells[3].toInt();
+                << cells[0].toInt() << cells[1].toInt() << total(cells[2]) << total(cells[3]);
         }
     }
 
@@ -647,8 +648,9 @@ private Q_SLOTS:
                                     .arg(recognise)
                                     .arg(count.write)
                                     .arg(write);
-        QVERIFY2(count.recognise <= recognise && count.recognise * 10 >= recognise * 9, qPrintable(figures));
-        QVERIFY2(count.write <= write && count.write * 10 >= write * 9, qPrintable(figures));
+        const auto within = [](int count, int total) { return total < 0 || (count <= total && count * 10 >= total * 9); };
+        QVERIFY2(within(count.recognise, recognise), qPrintable(figures));
+        QVERIFY2(within(count.write, write), qPrintable(figures));
     }
 
     // The counting itself, on a small table: a character counts in the first
