@@ -349,7 +349,7 @@ QStringList phrasesInAnotherReading(const QList<SourceRecord> &records)
             }
             bool matches = false;
             for (qsizetype i = 0; i < phrase.size() && i < syllables->size(); ++i) {
-                if (phrase.at(i) == r.character.at(0) && r.character.size() == 1)
+                if (QStringView(phrase).mid(i, 1) == r.character)
                     matches = matches || syllableMatches(syllables->at(i), r.pinyin, r.character);
             }
             if (!matches)
