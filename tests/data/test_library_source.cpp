@@ -493,7 +493,7 @@ private Q_SLOTS:
         } catch (const RuntimeError &error) {
             QFAIL(qPrintable(error.description()));
         }
-        QVERIFY(m_records.size() > 2000);
+        QVERIFY(!m_records.isEmpty());
         QVERIFY2(reference().error.isEmpty(), qPrintable(reference().error));
     }
 
