@@ -316,9 +316,12 @@ QStringList readingsNotOfTheCharacter(const QList<SourceRecord> &records)
             faults << where(r) + QStringLiteral(": not a character of the reference list");
             continue;
         }
-        const QString plain = splitTone(r.pinyin).plain;
-        const bool known = std::any_of(facts->readings.begin(), facts->readings.end(),
-                                       [&](const QString &reading) { return splitTone(reading).plain == plain; });
+        // The reading with its tone, or in the neutral tone.
+        const Syllable card = splitTone(r.pinyin);
+        const bool known = std::any_of(facts->readings.begin(), facts->readings.end(), [&](const QString &reading) {
+            const Syllable listed = splitTone(reading);
+            return listed.plain == card.plain && (card.tone == 0 || listed.tone == card.tone);
+        });
         if (!known)
             faults << where(r) + QStringLiteral(": %1 is not a reading of the character (%2)")
                                      .arg(r.pinyin, facts->readings.join(u' '));
@@ -531,6 +534,9 @@ private Q_SLOTS:
                                       << QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t今天\t今天是晴天。\t大夫\t1\t0\n");
         QTest::newRow("reading of the character") << Check(readingsNotOfTheCharacter) << good
                                                   << QStringLiteral("1\t1\t1\t1\t2\t天\tdiān\t今天\t今天是晴天。\t\t1\t0\n");
+        QTest::newRow("tone of the reading")
+            << Check(readingsNotOfTheCharacter) << QStringLiteral("1\t1\t1\t1\t1\t么\tme\t什么\t\t\t1\t0\n")
+            << QStringLiteral("1\t1\t1\t1\t2\t天\ttiàn\t今天\t今天是晴天。\t\t1\t0\n");
         QTest::newRow("phrase in another reading")
             << Check(phrasesInAnotherReading) << QStringLiteral("1\t2\t1\t1\t1\t兴\txìng\t高兴，兴趣\t\t\t1\t0\n")
             << QStringLiteral("1\t2\t1\t1\t1\t兴\txìng\t高兴，兴奋\t\t\t1\t0\n");
