@@ -52,8 +52,8 @@ from pathlib import Path
 HEADER = ["年级", "学期", "单元", "课", "表12", "生字", "拼音", "组词", "造句", "相近字", "Type", "难字"]
 FIELDS = {"拼音": "pinyin", "组词": "phrases", "造句": "sentence", "相近字": "similar"}
 TABLE_COMMENT = [
-    "# Zilumo default character library: 人民教育出版社 统编版 语文, grades 1 to 6",
-    "# (edition introduced from 2016, used until the 2024 revision). Lesson tables come from",
+    "# Zilumo default character library: 人民教育出版社 统编版 语文, grades 1 and 2",
+    "# (edition used from 2016/2017 until the 2024 revision). Lesson tables come from",
     "# data/curriculum.txt; 拼音, 组词 and 相近字 were suggested by tools/libsuggest.py",
     "# from Unihan, jieba and @pinyin-pro/data (notices in data/LICENSES.md) and",
     "# reviewed; 造句 are our own.",
