@@ -42,7 +42,7 @@ static void BM_NextCard(benchmark::State &state)
     MdlVar vars;
     frmMain window(vars);
     window.Form_Load();
-    window.cmbUnit->setText(QStringLiteral("全部"));  // a larger selection to move through
+    window.findChild<DropList *>(QStringLiteral("cmbUnit"))->setText(QStringLiteral("全部"));  // a larger selection to move through
     for (auto _ : state)
         window.MoveCard(MoveNextRecord, 0);
     state.counters["cards"] = vars.CardRecordset->recordCount();
@@ -58,8 +58,8 @@ static void BM_FilterChange(benchmark::State &state)
     int grade = 0;
     for (auto _ : state) {
         // A new grade refills the unit and lesson lists and opens the selection.
-        window.cmbLevel->setListIndex(grade);
-        grade = (grade + 1) % window.cmbLevel->entryCount();
+        window.findChild<DropList *>(QStringLiteral("cmbLevel"))->setListIndex(grade);
+        grade = (grade + 1) % window.findChild<DropList *>(QStringLiteral("cmbLevel"))->entryCount();
     }
 }
 BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond);

@@ -37,7 +37,7 @@ QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("")
 
 }  // namespace
 
-QString EditorFilter::query() const
+SelectQuery EditorFilter::query() const
 {
     return BuildSelectQuery(QStringLiteral("Word"), filterNumber(grade), term, filterNumber(unit), lesson,
                             tableNumber(), 0);

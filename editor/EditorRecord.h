@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "library/Database.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -23,7 +25,7 @@ struct EditorFilter {
     // The selection query of the filter: every record of the lesson table,
     // difficult or not. A unit beyond the 16-bit range counts as the nearest
     // value in range.
-    QString query() const;
+    SelectQuery query() const;
     // 1 for "表1", else 2 (also when no table is chosen).
     std::int16_t tableNumber() const;
 };

@@ -15,8 +15,29 @@ namespace zilumo {
 class Recordset;
 class RowReader;
 
+// A query with its values bound to the positional parameters ("?") of its
+// text: no value ever becomes part of the statement.
+struct SelectQuery {
+    SelectQuery() = default;
+    SelectQuery(QString text, QVariantList values = {}) : sql(std::move(text)), binds(std::move(values)) {}
+    SelectQuery(const char *text) : sql(QString::fromUtf8(text)) {}
+    QString sql;
+    QVariantList binds;
+    bool operator==(const SelectQuery &) const = default;
+};
+
+// What the user is told when a file is no usable library: what happened and
+// what to do, in Chinese. The engine's own text goes with the error as detail.
+namespace LibraryMessages {
+QString damaged(const QString &path);      // cut off or broken
+QString wrongKey(const QString &path);     // does not open with the key file (or is damaged)
+QString notALibrary(const QString &path);  // some other file or database
+}  // namespace LibraryMessages
+
 // The open character library: an encrypted SQLite file opened with the
-// library password. Failures throw RuntimeError with the engine's numbers.
+// library password. Failures throw RuntimeError with the engine's numbers; a
+// file that is damaged, opens with another key or is no library gets a
+// LibraryMessages text, the engine's text kept as the error's detail.
 class Database : public std::enable_shared_from_this<Database> {
 public:
     ~Database();
@@ -30,11 +51,11 @@ public:
 
     // Runs a query and returns an updatable record set in the query's order,
     // positioned on its first record when it holds any.
-    std::shared_ptr<Recordset> openRecordset(const QString &sql);
+    std::shared_ptr<Recordset> openRecordset(const SelectQuery &query);
 
     // Runs a query for one pass over its rows in the query's order, one row at
     // a time and none kept: for reading a whole table once.
-    std::unique_ptr<RowReader> openForwardOnly(const QString &sql);
+    std::unique_ptr<RowReader> openForwardOnly(const SelectQuery &query);
 
     // Runs a statement with positional parameters.
     void execute(const QString &sql, const QVariantList &binds = {});

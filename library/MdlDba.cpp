@@ -13,38 +13,41 @@ int termNumber(const QString &termText)
     return Conversions::sameText(termText, QStringLiteral("上学期")) ? 1 : 2;
 }
 
-QString BuildSelectQuery(const QString &table, std::int16_t grade, const QString &termText, std::int16_t unit,
-                         const QString &lesson, std::int16_t tableMode, std::int16_t difficultOnly)
+SelectQuery BuildSelectQuery(const QString &table, std::int16_t grade, const QString &termText, std::int16_t unit,
+                             const QString &lesson, std::int16_t tableMode, std::int16_t difficultOnly)
 {
-    QString sql = QStringLiteral("Select *  from ") + table + QStringLiteral(" Where 年级=") + QString::number(grade);
-    sql += QStringLiteral(" And  学期=") + QString::number(termNumber(termText));
-    if (unit > 0)
-        sql += QStringLiteral(" And  单元=") + QString::number(unit);
-    if (!Conversions::sameText(lesson, QStringLiteral("全部"))) {
-        QString literal = lesson.trimmed();
-        literal.remove(QChar(0));  // the engine would end the statement there
-        literal.replace(u'\'', QStringLiteral("''"));
-        sql += QStringLiteral(" And  课='") + literal + u'\'';
+    SelectQuery query;
+    query.sql = QStringLiteral("Select *  from ") + table + QStringLiteral(" Where 年级=? And  学期=?");
+    query.binds << int(grade) << termNumber(termText);
+    if (unit > 0) {
+        query.sql += QStringLiteral(" And  单元=?");
+        query.binds << int(unit);
     }
-    if (tableMode == 1 || tableMode == 2)
-        sql += QStringLiteral(" And  表12=") + QString::number(tableMode);
+    if (!Conversions::sameText(lesson, QStringLiteral("全部"))) {
+        query.sql += QStringLiteral(" And  课=?");
+        query.binds << (lesson.isNull() ? QStringLiteral("") : lesson);
+    }
+    if (tableMode == 1 || tableMode == 2) {
+        query.sql += QStringLiteral(" And  表12=?");
+        query.binds << int(tableMode);
+    }
     if (difficultOnly == 1)
-        sql += QStringLiteral(" And  难字=1");
-    sql += QStringLiteral(" order By ID Asc");
-    return sql;
+        query.sql += QStringLiteral(" And  难字=1");
+    query.sql += QStringLiteral(" order By ID Asc");
+    return query;
 }
 
 bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<Recordset> &recordSet,
-                     const QString &queryText, int mode, std::int16_t &state, bool wrap, std::int32_t position)
+                     const SelectQuery &query, int mode, std::int16_t &state, bool wrap, std::int32_t position)
 {
     bool result = false;
     try {
-        state = 2;
+        state = RecordPosition::MovedForward;
         if (!recordSet || recordSet->recordCount() == 0) {
             if (!database)
                 throw RuntimeError(ErrorNumber::ObjectRequired, QStringLiteral("DAO.Database"), QStringLiteral("Object required"));
-            recordSet = database->openRecordset(queryText);
-            state = 0;
+            recordSet = database->openRecordset(query);
+            state = RecordPosition::Opened;
         }
         if (recordSet->recordCount() == 0)
             return false;
@@ -52,20 +55,20 @@ bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<
         switch (mode) {
         case MoveFirstRecord:
             recordSet->moveFirst();
-            state = 1;
+            state = RecordPosition::AtFirst;
             break;
         case MoveNextRecord:
             recordSet->moveNext();
             if (recordSet->eof()) {
                 if (wrap) {
                     recordSet->moveFirst();
-                    state = 1;
+                    state = RecordPosition::AtFirst;
                 } else {
                     recordSet->moveLast();
-                    state = 4;
+                    state = RecordPosition::AtLast;
                 }
             } else {
-                state = 2;
+                state = RecordPosition::MovedForward;
             }
             break;
         case MovePreviousRecord:
@@ -73,18 +76,18 @@ bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<
             if (recordSet->bof()) {
                 if (wrap) {
                     recordSet->moveLast();
-                    state = 4;
+                    state = RecordPosition::AtLast;
                 } else {
                     recordSet->moveFirst();
-                    state = 1;
+                    state = RecordPosition::AtFirst;
                 }
             } else {
-                state = 3;
+                state = RecordPosition::MovedBack;
             }
             break;
         case MoveLastRecord:
             recordSet->moveLast();
-            state = 4;
+            state = RecordPosition::AtLast;
             break;
         case MoveToPosition:
             if (position > recordSet->recordCount())
@@ -101,7 +104,7 @@ bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<
             if (!recordSet)
                 return false;
             recordSet->moveFirst();
-            state = 1;
+            state = RecordPosition::AtFirst;
         } catch (const RuntimeError &) {
             return false;
         }

@@ -10,14 +10,24 @@ namespace zilumo {
 class Database;
 class Recordset;
 class RuntimeError;
+struct SelectQuery;
+
+// The record-position state after a move: the set was opened again, or the
+// current record is the first, reached moving forward, reached moving back,
+// or the last.
+namespace RecordPosition {
+enum : std::int16_t { Opened = 0, AtFirst = 1, MovedForward = 2, MovedBack = 3, AtLast = 4 };
+}
 
 // Move modes of MoveInRecordset.
 enum MoveMode : int { MoveFirstRecord = 1, MoveNextRecord = 2, MovePreviousRecord = 3, MoveLastRecord = 4, MoveToPosition = 5 };
 
-// The selection query of the study window and the editor. The lesson goes in
-// as a text literal with every quote doubled, so no lesson text can end the
-// literal or change the query.
-QString BuildSelectQuery(const QString &table, std::int16_t grade, const QString &termText, std::int16_t unit,
+// The selection query of the study window and the editor: the records of one
+// grade and term, and of the unit (when above 0), the lesson (unless "全部"),
+// the table (1 or 2; 3 both) and the difficult mark (difficultOnly 1), in
+// record order. Every value is bound, and the lesson selects exactly the
+// records whose lesson text equals it.
+SelectQuery BuildSelectQuery(const QString &table, std::int16_t grade, const QString &termText, std::int16_t unit,
                          const QString &lesson, std::int16_t tableMode, std::int16_t difficultOnly);
 
 // The term number of a term text: 1 for "上学期", else 2.
@@ -26,8 +36,9 @@ int termNumber(const QString &termText);
 // Moves in recordSet (reopening it from queryText when it holds no records)
 // and returns true when it holds records afterwards. Failures are shown in the
 // "数据库错误！错误号：" box, after which the first record is current.
+// state receives the record-position state (RecordPosition).
 bool MoveInRecordset(const std::shared_ptr<Database> &database, std::shared_ptr<Recordset> &recordSet,
-                     const QString &queryText, int mode, std::int16_t &state, bool wrap, std::int32_t position);
+                     const SelectQuery &query, int mode, std::int16_t &state, bool wrap, std::int32_t position);
 
 // The "数据库错误！错误号：" box of a failed database operation.
 void ShowDatabaseError(const RuntimeError &error);

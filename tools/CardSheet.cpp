@@ -1,23 +1,17 @@
-// Card sheets: random character cards of each term of the library, rendered
-// through the study window into one image per term, cards-<grade>-<term>.png.
-// The cards are picked with a fixed seed, so the same library gives the same
-// sheets.
+// Card sheets: random character cards of each term of the library, drawn by
+// the card renderer into one image per term, cards-<grade>-<term>.png.
 
 #include "CardSheet.h"
 
-#include "ui/app/CheckBox.h"
-#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "library/Database.h"
-#include "ui/study/frmMain.h"
+#include "library/MdlDba.h"
+#include "render/CardRenderer.h"
+#include "study/StudySession.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QGroupBox>
-#include <QLabel>
+#include <QImage>
 #include <QPainter>
-#include <QPixmap>
-#include <QPlainTextEdit>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -30,20 +24,6 @@ constexpr int Columns = 5;
 constexpr int CardWidth = 360;
 constexpr int CaptionHeight = 28;
 
-// The part of the window that makes up the card: the character box with its
-// pinyin and counter, the phrases, the sentence and the look-alike characters.
-QPixmap grabCard(frmMain &window)
-{
-    QRect area;
-    const QList<QWidget *> parts = {window.fraWord,     window.lblPhrase, window.txtPhrase,
-                                    window.lblSentence, window.txtSentence, window.fraSameW};
-    for (QWidget *part : parts) {
-        if (part->isVisible())
-            area |= QRect(part->mapTo(&window, QPoint(0, 0)), part->size());
-    }
-    return window.grab(area.adjusted(-6, -6, 6, 6));
-}
-
 QString termTitle(int grade, int term)
 {
     static const QStringList numbers = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
@@ -51,10 +31,10 @@ QString termTitle(int grade, int term)
     return numbers.value(grade - 1) + QStringLiteral("年级") + (term == 1 ? QStringLiteral("上册") : QStringLiteral("下册"));
 }
 
-QImage sheet(const QList<QPixmap> &cards, const QStringList &captions, const QString &title)
+QImage sheet(const QList<QImage> &cards, const QStringList &captions, const QString &title)
 {
     int cardHeight = 0;
-    for (const QPixmap &card : cards)
+    for (const QImage &card : cards)
         cardHeight = std::max(cardHeight, card.height() * CardWidth / std::max(1, card.width()));
     const int rows = int((cards.size() + Columns - 1) / Columns);
     const int cellHeight = cardHeight + CaptionHeight;
@@ -73,8 +53,8 @@ QImage sheet(const QList<QPixmap> &cards, const QStringList &captions, const QSt
         const int x = 10 + int(i % Columns) * (CardWidth + 10);
         const int y = 50 + int(i / Columns) * (cellHeight + 10);
         painter.drawText(QRect(x, y, CardWidth, CaptionHeight), Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
-        const QPixmap scaled = cards[i].scaledToWidth(CardWidth, Qt::SmoothTransformation);
-        painter.drawPixmap(x, y + CaptionHeight, scaled);
+        const QImage scaled = cards[i].scaledToWidth(CardWidth, Qt::SmoothTransformation);
+        painter.drawImage(x, y + CaptionHeight, scaled);
         painter.setPen(Qt::lightGray);
         painter.drawRect(x, y + CaptionHeight, scaled.width() - 1, scaled.height() - 1);
         painter.setPen(Qt::black);
@@ -86,27 +66,25 @@ QImage sheet(const QList<QPixmap> &cards, const QStringList &captions, const QSt
 
 namespace zilumo {
 
-void saveCardSheets(frmMain &window, const QString &outFolder, int wanted)
+void saveCardSheets(StudySession &session, const QString &outFolder, int wanted)
 {
-    MdlVar &state = window.state();
-    window.chkPhrase->setValue(1);
-    window.chkSentence->setValue(1);
-    window.chkSameW->setValue(1);
-    for (int level = 0; level < window.cmbLevel->count(); ++level) {
-        window.cmbLevel->setListIndex(level);
-        const int grade = window.cmbLevel->currentText().toInt();
+    MdlVar &state = session.state();
+    const CardColors colors{state.settings.CardBackColor, state.settings.CardForeColor, state.settings.GridColor};
+    const CardParts parts{true, true, true, true};
+    const QSizeF size = CardRenderer::cardSize(parts);
+    Selection &s = session.selection();
+    for (const QString &gradeText : session.grades().entries) {
+        const int grade = gradeText.toInt();
+        s.SelGrade = std::int16_t(grade);
         for (int term = 1; term <= 2; ++term) {
-            window.CmbTerm->setText(term == 1 ? QStringLiteral("上学期") : QStringLiteral("下学期"));
-            window.cmbUnit->setText(QStringLiteral("全部"));
-            window.cmbChapter->setText(QStringLiteral("全部"));
-            window.chkTable1->setValue(1);
-            window.ChkTable2->setValue(1);
-            if (!state.CardRecordset)
+            s.SelTerm = term == 1 ? QStringLiteral("上学期") : QStringLiteral("下学期");
+            s.SelUnit = -1;
+            s.SelLesson = QStringLiteral("全部");
+            s.TableMode = 3;
+            s.DifficultOnly = 0;
+            if (!session.openSelection())
                 continue;
-            state.CardRecordset->moveLast();
-            const int count = state.CardRecordset->recordCount();
-            if (count == 0)
-                continue;
+            const int count = session.count();
             QRandomGenerator random(quint32(2016 + grade * 10 + term));
             QList<int> positions;
             while (positions.size() < std::min(wanted, count)) {
@@ -114,17 +92,21 @@ void saveCardSheets(frmMain &window, const QString &outFolder, int wanted)
                 if (!positions.contains(position))
                     positions << position;
             }
-            QList<QPixmap> cards;
+            QList<QImage> cards;
             QStringList captions;
             for (const int position : positions) {
-                window.MoveCard(5, position);
-                QApplication::processEvents();
+                session.move(MoveToPosition, position);
                 const Recordset &set = *state.CardRecordset;
                 captions << QStringLiteral("第%1单元 %2 表%3")
                                 .arg(set.field(QStringLiteral("单元")).toInt())
                                 .arg(set.field(QStringLiteral("课")).toString())
                                 .arg(set.field(QStringLiteral("表12")).toInt());
-                cards << grabCard(window);
+                QImage card(size.toSize() * 2, QImage::Format_RGB32);
+                QPainter painter(&card);
+                painter.setRenderHint(QPainter::Antialiasing);
+                CardRenderer::drawCard(painter, QRectF(QPointF(0, 0), QSizeF(card.size())), session.card(), colors, parts);
+                painter.end();
+                cards << card;
             }
             const QString name = QStringLiteral("cards-%1-%2.png").arg(grade).arg(term);
             sheet(cards, captions, termTitle(grade, term) + QStringLiteral("：随机%1张卡片").arg(cards.size()))

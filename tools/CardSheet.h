@@ -4,12 +4,13 @@
 
 namespace zilumo {
 
-class frmMain;
+class StudySession;
 
 // Saves cards-<grade>-<term>.png in outFolder for every grade and term of the
-// loaded library: `cards` random character cards of the term, rendered by the
-// study window (with phrases, sentence and look-alike boxes shown). Leaves the
-// window's filters on the last term.
-void saveCardSheets(frmMain &window, const QString &outFolder, int cards = 10);
+// session's library: `cards` random character cards of the term (both
+// tables), drawn by the card renderer with pinyin, phrases, sentence and
+// look-alike characters. The cards are picked with a fixed seed, so the same
+// library gives the same sheets. Leaves the session on the last term.
+void saveCardSheets(StudySession &session, const QString &outFolder, int cards = 10);
 
 }  // namespace zilumo

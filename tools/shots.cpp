@@ -13,6 +13,8 @@
 #include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
+#include "library/LibraryKeys.h"
+#include "study/StudySession.h"
 #include "ui/app/Windows.h"
 #include "ui/editor/frmDbaCre.h"
 #include "ui/frames/frmAbout.h"
@@ -61,7 +63,7 @@ int main(int argc, char **argv)
         dialog->show();
         return 0;
     });
-    window.cmdCreWordDba->click();
+    window.findChild<QPushButton *>(QStringLiteral("cmdCreWordDba"))->click();
     window.DbaCre->cmbChapter->setText(QStringLiteral("识字2"));
     QApplication::processEvents();
     window.DbaCre->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-browse.png")));
@@ -70,17 +72,15 @@ int main(int argc, char **argv)
     window.DbaCre->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-edit.png")));
     window.DbaCre->hide();
     // The small layout, as the layout button switches to it.
-    window.cmdSmall->click();
+    window.findChild<QPushButton *>(QStringLiteral("cmdSmall"))->click();
     QApplication::processEvents();
     window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-small.png")));
 
-    // The card sheets from a study window of their own in the large layout.
+    // The card sheets, from a study session of their own.
     MdlVar sheetState;
-    frmMain sheetWindow(sheetState);
-    sheetWindow.Form_Load();
-    sheetWindow.show();
-    QApplication::processEvents();
-    saveCardSheets(sheetWindow, args[1]);
+    StudySession sheets(sheetState);
+    sheets.openLibrary(libraryPathIn(Program::folder()), keyFilePathIn(Program::folder()));
+    saveCardSheets(sheets, args[1]);
 
     // Reading a card aloud: "发音" ticked, a word of the reading highlighted.
     // Needs a sound output (tools/with-sound-server.sh gives a silent one).
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     }
     int words = 0;
     QObject::connect(speaking.speech().Voice(), &SpVoice::Word, [&] { ++words; });
-    speaking.ChkSound->setValue(1);
+    speaking.findChild<CheckBox *>(QStringLiteral("ChkSound"))->setValue(1);
     QElapsedTimer waited;
     waited.start();
     while (words < 3 && waited.elapsed() < 10000)

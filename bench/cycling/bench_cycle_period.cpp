@@ -36,11 +36,11 @@ void BM_CyclePeriod(benchmark::State &run)
     MdlVar state;
     frmMain window(state);
     window.Form_Load();
-    window.SldSpeed->setValue(seconds);
+    window.findChild<QSlider *>(QStringLiteral("SldSpeed"))->setValue(seconds);
 
     // After the window's own handler: a tick that moved has started a new period.
     QEventLoop loop;
-    QObject::connect(window.TimProg, &QTimer::timeout, &loop, [&] {
+    QObject::connect(window.findChild<QTimer *>(QStringLiteral("TimProg")), &QTimer::timeout, &loop, [&] {
         if (state.CycleElapsed == 0)
             loop.quit();
     });
@@ -48,7 +48,7 @@ void BM_CyclePeriod(benchmark::State &run)
     double total = 0;
     double longest = 0;
     QElapsedTimer clock;
-    window.ChkCycleAuto->QAbstractButton::click();
+    window.findChild<CheckBox *>(QStringLiteral("ChkCycleAuto"))->QAbstractButton::click();
     clock.start();
     for (auto _ : run) {
         loop.exec();
@@ -58,7 +58,7 @@ void BM_CyclePeriod(benchmark::State &run)
         total += period;
         longest = std::max(longest, period);
     }
-    window.ChkCycleAuto->QAbstractButton::click();
+    window.findChild<CheckBox *>(QStringLiteral("ChkCycleAuto"))->QAbstractButton::click();
     const double mean = total / double(run.iterations());
     run.counters["period_s"] = mean;
     run.counters["longest_s"] = longest;

@@ -42,7 +42,7 @@ struct OpenEditor {
             dialog->show();
             return 0;
         });
-        window.cmdCreWordDba->click();
+        window.findChild<QPushButton *>(QStringLiteral("cmdCreWordDba"))->click();
         editor = window.DbaCre;
     }
 };
@@ -85,7 +85,7 @@ BENCHMARK(BM_LessonKeystroke)->Unit(benchmark::kMillisecond);
 static void BM_EditorQueryOnly(benchmark::State &state)
 {
     OpenEditor open;
-    const QString query = open.editor->filter().query();
+    const SelectQuery query = open.editor->filter().query();
     for (auto _ : state)
         benchmark::DoNotOptimize(open.vars.LibraryDb->openRecordset(query));
 }

@@ -52,6 +52,7 @@ struct LoadedWindow {
         Windows::setEndHandler(std::move(previousEnd));
     }
     frmMain *operator->() const { return window.get(); }
+    frmMain &operator*() const { return *window; }
 
     // 0-based position of the card shown.
     int position() const { return state.CardRecordset->absolutePosition(); }

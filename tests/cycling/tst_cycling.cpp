@@ -23,9 +23,9 @@ namespace {
 // the test alone drives the ticks.
 void switchOn(LoadedWindow &study)
 {
-    test::userClick(study->ChkCycleAuto);
-    QVERIFY(study->TimProg->isActive());
-    study->TimProg->stop();
+    test::userClick(test::control<CheckBox>(*study, "ChkCycleAuto"));
+    QVERIFY(test::control<QTimer>(*study, "TimProg")->isActive());
+    test::control<QTimer>(*study, "TimProg")->stop();
 }
 
 // Ticks until the bar shows 0, failing if the card moves meanwhile; returns the
@@ -38,10 +38,10 @@ int ticksUntilBarEmpty(LoadedWindow &study, int limit = 10000)
         study->TimProg_Timer();
         ++ticks;
         if (study.position() != start) {
-            qWarning("card moved after %d ticks with the bar at %d", ticks, study->ProgBarSpeed->value());
+            qWarning("card moved after %d ticks with the bar at %d", ticks, test::control<QProgressBar>(*study, "ProgBarSpeed")->value());
             return -1;
         }
-        if (study->ProgBarSpeed->value() == 0)
+        if (test::control<QProgressBar>(*study, "ProgBarSpeed")->value() == 0)
             return ticks;
     }
     return -1;
@@ -93,24 +93,24 @@ private Q_SLOTS:
         // The built-in default is read as milliseconds; loading moves no
         // slider by hand, so the stored value stays as it was.
         LoadedWindow study([](MdlVar &state) { state.settings.CycleIntervalSec = 5500; });
-        QCOMPARE(study->SldSpeed->value(), 6);
-        QCOMPARE(study->ProgBarSpeed->maximum(), 6000);
+        QCOMPARE(test::control<QSlider>(*study, "SldSpeed")->value(), 6);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->maximum(), 6000);
         QCOMPARE(study.state.settings.CycleIntervalSec, 5500);
-        QVERIFY(!study->TimProg->isActive());
-        QVERIFY(!study->SldSpeed->isEnabled());
+        QVERIFY(!test::control<QTimer>(*study, "TimProg")->isActive());
+        QVERIFY(!test::control<QSlider>(*study, "SldSpeed")->isEnabled());
     }
 
     void userMovesSlider()
     {
         LoadedWindow study([](MdlVar &state) { state.settings.CycleIntervalSec = 5; });
         switchOn(study);
-        QTest::keyClick(study->SldSpeed, Qt::Key_PageUp);
-        QCOMPARE(study->SldSpeed->value(), 10);
+        QTest::keyClick(test::control<QSlider>(*study, "SldSpeed"), Qt::Key_PageUp);
+        QCOMPARE(test::control<QSlider>(*study, "SldSpeed")->value(), 10);
         QCOMPARE(study.state.settings.CycleIntervalSec, 10);
-        QTest::keyClick(study->SldSpeed, Qt::Key_Left);
+        QTest::keyClick(test::control<QSlider>(*study, "SldSpeed"), Qt::Key_Left);
         QCOMPARE(study.state.settings.CycleIntervalSec, 9);
         // The bar's maximum follows only at the next period.
-        QCOMPARE(study->ProgBarSpeed->maximum(), 5000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->maximum(), 5000);
     }
 
     void periodTakesSecondsTimes100PlusOneTicks_data()
@@ -127,22 +127,22 @@ private Q_SLOTS:
         QFETCH(bool, barShown);
         LoadedWindow study;
         // Every tick counts the milliseconds of real time between two ticks.
-        QCOMPARE(study->TimProg->interval(), CycleTimer::TickMs);
-        QCOMPARE(study->TimProg->timerType(), Qt::PreciseTimer);
+        QCOMPARE(test::control<QTimer>(*study, "TimProg")->interval(), CycleTimer::TickMs);
+        QCOMPARE(test::control<QTimer>(*study, "TimProg")->timerType(), Qt::PreciseTimer);
         study->MoveCard(MoveLastRecord, 0);
         QCOMPARE(study.position(), 2);
-        study->SldSpeed->setValue(seconds);
+        test::control<QSlider>(*study, "SldSpeed")->setValue(seconds);
         switchOn(study);
         if (barShown)
-            test::userClick(study->ChkDispProgress);
-        QCOMPARE(study->ProgBarSpeed->isVisibleTo(study.window.get()), barShown);
-        QCOMPARE(study->ProgBarSpeed->value(), seconds * 1000);
+            test::userClick(test::control<CheckBox>(*study, "ChkDispProgress"));
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()), barShown);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000);
 
         // The bar falls from s x 1000 in steps of 10.
         study->TimProg_Timer();
-        QCOMPARE(study->ProgBarSpeed->value(), seconds * 1000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000);
         study->TimProg_Timer();
-        QCOMPARE(study->ProgBarSpeed->value(), seconds * 1000 - 10);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000 - 10);
         QCOMPARE(ticksUntilBarEmpty(study) + 2, seconds * 100 + 1);
 
         // The move comes on the tick after the bar reaches 0: the last card
@@ -150,7 +150,7 @@ private Q_SLOTS:
         study->TimProg_Timer();
         QCOMPARE(study.position(), 0);
         QCOMPARE(study.state.card.CurCharacter, QStringLiteral("天"));
-        QCOMPARE(study->ProgBarSpeed->value(), seconds * 1000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000);
         QCOMPARE(study.state.CycleElapsed, 0.0);
 
         QCOMPARE(ticksUntilBarEmpty(study), seconds * 100 + 1);
@@ -168,10 +168,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, random);
         LoadedWindow study;
-        study->SldSpeed->setValue(1);
+        test::control<QSlider>(*study, "SldSpeed")->setValue(1);
         switchOn(study);
         if (random)
-            test::userClick(study->chkRandom);
+            test::userClick(test::control<CheckBox>(*study, "chkRandom"));
         QCOMPARE(ticksUntilBarEmpty(study), 101);
         const double elapsed = study.state.CycleElapsed;
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
             const std::int16_t lastDrawn = study.state.LastRandomPos;
             study->TimProg_Timer();
             QCOMPARE(study.position(), 0);
-            QCOMPARE(study->ProgBarSpeed->value(), 0);
+            QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 0);
             QCOMPARE(study.state.CycleElapsed, elapsed);
             if (random) {
                 // A draw on every tick, never the same position twice running.
@@ -202,7 +202,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(study.position(), 1);
         }
-        QCOMPARE(study->ProgBarSpeed->value(), 1000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 1000);
         QCOMPARE(study.state.CycleElapsed, 0.0);
     }
 
@@ -222,55 +222,55 @@ private Q_SLOTS:
         QFETCH(int, to);
         QFETCH(int, ticks);
         LoadedWindow study;
-        study->SldSpeed->setValue(from);
+        test::control<QSlider>(*study, "SldSpeed")->setValue(from);
         switchOn(study);
         for (int tick = 0; tick < ticks; ++tick)
             study->TimProg_Timer();
         QCOMPARE(study.state.CycleElapsed, ticks * 10.0);
-        QVERIFY(study->ProgBarSpeed->value() > 0);
+        QVERIFY(test::control<QProgressBar>(*study, "ProgBarSpeed")->value() > 0);
 
-        study->SldSpeed->setValue(to);
+        test::control<QSlider>(*study, "SldSpeed")->setValue(to);
         study->TimProg_Timer();
-        QCOMPARE(study->ProgBarSpeed->value(), 0);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 0);
         QCOMPARE(study.state.CycleElapsed, ticks * 10.0 + 10);
         QCOMPARE(study.position(), 0);
 
         study->TimProg_Timer();
         QCOMPARE(study.position(), 1);
-        QCOMPARE(study->ProgBarSpeed->maximum(), to * 1000);
-        QCOMPARE(study->ProgBarSpeed->value(), to * 1000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->maximum(), to * 1000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), to * 1000);
     }
 
     void offAndOnContinuesPeriod()
     {
         LoadedWindow study;
-        study->SldSpeed->setValue(2);
+        test::control<QSlider>(*study, "SldSpeed")->setValue(2);
         switchOn(study);
-        test::userClick(study->ChkDispProgress);
+        test::userClick(test::control<CheckBox>(*study, "ChkDispProgress"));
         for (int tick = 0; tick < 50; ++tick)
             study->TimProg_Timer();
-        QCOMPARE(study->ProgBarSpeed->value(), 1510);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 1510);
 
-        test::userClick(study->ChkCycleAuto);
-        QVERIFY(!study->TimProg->isActive());
-        QVERIFY(!study->ProgBarSpeed->isVisibleTo(study.window.get()));
-        for (QPushButton *button : {study->cmdTop, study->cmdPrev, study->cmdNext, study->cmdButtom})
+        test::userClick(test::control<CheckBox>(*study, "ChkCycleAuto"));
+        QVERIFY(!test::control<QTimer>(*study, "TimProg")->isActive());
+        QVERIFY(!test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()));
+        for (QPushButton *button : {test::control<QPushButton>(*study, "cmdTop"), test::control<QPushButton>(*study, "cmdPrev"), test::control<QPushButton>(*study, "cmdNext"), test::control<QPushButton>(*study, "cmdButtom")})
             QVERIFY(button->isEnabled());
         // Disabled but kept.
-        QVERIFY(!study->ChkDispProgress->isEnabled());
-        QCOMPARE(study->ChkDispProgress->value(), 1);
-        QVERIFY(study->mnDispProgress->isChecked());
-        QVERIFY(!study->SldSpeed->isEnabled());
+        QVERIFY(!test::control<CheckBox>(*study, "ChkDispProgress")->isEnabled());
+        QCOMPARE(test::control<CheckBox>(*study, "ChkDispProgress")->value(), 1);
+        QVERIFY(test::control<QAction>(*study, "mnDispProgress")->isChecked());
+        QVERIFY(!test::control<QSlider>(*study, "SldSpeed")->isEnabled());
         QCOMPARE(study.state.CycleElapsed, 500.0);
 
         switchOn(study);
-        QVERIFY(study->ProgBarSpeed->isVisibleTo(study.window.get()));
-        for (QPushButton *button : {study->cmdTop, study->cmdPrev, study->cmdNext, study->cmdButtom})
+        QVERIFY(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()));
+        for (QPushButton *button : {test::control<QPushButton>(*study, "cmdTop"), test::control<QPushButton>(*study, "cmdPrev"), test::control<QPushButton>(*study, "cmdNext"), test::control<QPushButton>(*study, "cmdButtom")})
             QVERIFY(!button->isEnabled());
         // The bar is first full; the first tick shows the time that was left.
-        QCOMPARE(study->ProgBarSpeed->value(), 2000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 2000);
         study->TimProg_Timer();
-        QCOMPARE(study->ProgBarSpeed->value(), 1500);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 1500);
         // 50 + 1 + the rest + the moving tick make one whole period.
         const int rest = ticksUntilBarEmpty(study);
         study->TimProg_Timer();
@@ -281,11 +281,11 @@ private Q_SLOTS:
     void failedMoveShowsOneBoxAndStartsNextPeriod()
     {
         LoadedWindow study;
-        study->SldSpeed->setValue(1);
+        test::control<QSlider>(*study, "SldSpeed")->setValue(1);
         switchOn(study);
         for (int tick = 0; tick < 101; ++tick)
             study->TimProg_Timer();
-        QCOMPARE(study->ProgBarSpeed->value(), 0);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 0);
 
         // The library is gone: the move reports it in a box, during which the
         // timer goes on firing.
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes.first().startsWith(QStringLiteral("数据库错误！错误号：")));
-        QCOMPARE(study->ProgBarSpeed->value(), 1000);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 1000);
         QCOMPARE(study.state.CycleElapsed, 0.0);
     }
 
@@ -313,44 +313,44 @@ private Q_SLOTS:
         LoadedWindow study;
         auto agree = [&](const char *step) {
             const QByteArray where(step);
-            QVERIFY2(study->mnAutoCycle->isChecked() == (study->ChkCycleAuto->value() == 1), where);
-            QVERIFY2(study->mnRandom->isChecked() == (study->chkRandom->value() == 1), where);
-            QVERIFY2(study->mnDispProgress->isChecked() == (study->ChkDispProgress->value() == 1), where);
-            QVERIFY2(study->mnRandom->isEnabled() == study->chkRandom->isEnabled(), where);
-            QVERIFY2(study->mnDispProgress->isEnabled() == study->ChkDispProgress->isEnabled(), where);
-            QVERIFY2(study->TimProg->isActive() == (study->ChkCycleAuto->value() == 1), where);
-            QVERIFY2(study->ProgBarSpeed->isVisibleTo(study.window.get()) ==
-                         (study->ChkCycleAuto->value() == 1 && study->ChkDispProgress->value() == 1),
+            QVERIFY2(test::control<QAction>(*study, "mnAutoCycle")->isChecked() == (test::control<CheckBox>(*study, "ChkCycleAuto")->value() == 1), where);
+            QVERIFY2(test::control<QAction>(*study, "mnRandom")->isChecked() == (test::control<CheckBox>(*study, "chkRandom")->value() == 1), where);
+            QVERIFY2(test::control<QAction>(*study, "mnDispProgress")->isChecked() == (test::control<CheckBox>(*study, "ChkDispProgress")->value() == 1), where);
+            QVERIFY2(test::control<QAction>(*study, "mnRandom")->isEnabled() == test::control<CheckBox>(*study, "chkRandom")->isEnabled(), where);
+            QVERIFY2(test::control<QAction>(*study, "mnDispProgress")->isEnabled() == test::control<CheckBox>(*study, "ChkDispProgress")->isEnabled(), where);
+            QVERIFY2(test::control<QTimer>(*study, "TimProg")->isActive() == (test::control<CheckBox>(*study, "ChkCycleAuto")->value() == 1), where);
+            QVERIFY2(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()) ==
+                         (test::control<CheckBox>(*study, "ChkCycleAuto")->value() == 1 && test::control<CheckBox>(*study, "ChkDispProgress")->value() == 1),
                      where);
         };
         agree("after loading");
-        QVERIFY(!study->mnRandom->isEnabled());
+        QVERIFY(!test::control<QAction>(*study, "mnRandom")->isEnabled());
 
         // A disabled item does nothing.
-        study->mnRandom->trigger();
-        QCOMPARE(study->chkRandom->value(), 0);
+        test::control<QAction>(*study, "mnRandom")->trigger();
+        QCOMPARE(test::control<CheckBox>(*study, "chkRandom")->value(), 0);
         agree("disabled random item");
 
-        study->mnAutoCycle->trigger();
-        QCOMPARE(study->ChkCycleAuto->value(), 1);
+        test::control<QAction>(*study, "mnAutoCycle")->trigger();
+        QCOMPARE(test::control<CheckBox>(*study, "ChkCycleAuto")->value(), 1);
         agree("menu: cycling on");
-        study->mnRandom->trigger();
-        QCOMPARE(study->chkRandom->value(), 1);
+        test::control<QAction>(*study, "mnRandom")->trigger();
+        QCOMPARE(test::control<CheckBox>(*study, "chkRandom")->value(), 1);
         agree("menu: random on");
-        test::userClick(study->ChkDispProgress);
+        test::userClick(test::control<CheckBox>(*study, "ChkDispProgress"));
         agree("box: progress on");
-        test::userClick(study->ChkCycleAuto);
-        QVERIFY(!study->mnRandom->isEnabled());
+        test::userClick(test::control<CheckBox>(*study, "ChkCycleAuto"));
+        QVERIFY(!test::control<QAction>(*study, "mnRandom")->isEnabled());
         agree("box: cycling off");
-        study->mnAutoCycle->trigger();
+        test::control<QAction>(*study, "mnAutoCycle")->trigger();
         agree("menu: cycling on again");
-        study->mnDispProgress->trigger();
-        QCOMPARE(study->ChkDispProgress->value(), 0);
+        test::control<QAction>(*study, "mnDispProgress")->trigger();
+        QCOMPARE(test::control<CheckBox>(*study, "ChkDispProgress")->value(), 0);
         agree("menu: progress off");
-        test::userClick(study->chkRandom);
+        test::userClick(test::control<CheckBox>(*study, "chkRandom"));
         agree("box: random off");
-        study->mnAutoCycle->trigger();
-        QCOMPARE(study->ChkCycleAuto->value(), 0);
+        test::control<QAction>(*study, "mnAutoCycle")->trigger();
+        QCOMPARE(test::control<CheckBox>(*study, "ChkCycleAuto")->value(), 0);
         agree("menu: cycling off");
     }
 };

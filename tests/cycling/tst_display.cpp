@@ -91,7 +91,7 @@ private:
 
     static void checkLayout(const LoadedWindow &study, bool small)
     {
-        QCOMPARE(study->cmdSmall->text(), small ? QStringLiteral("大屏幕") : QStringLiteral("小屏幕"));
+        QCOMPARE(test::control<QPushButton>(*study, "cmdSmall")->text(), small ? QStringLiteral("大屏幕") : QStringLiteral("小屏幕"));
         // The height to the nearest whole pixel.
         const int height = small ? 6445 : 9045;
         QVERIFY2(qAbs(study->windowHeightTwips() - height) <= Twips::PerPixel / 2,
@@ -168,11 +168,11 @@ private Q_SLOTS:
         };
         checkLayout(study, false);
         check(false, "loaded large");
-        test::userClick(study->cmdSmall);
+        test::userClick(test::control<QPushButton>(*study, "cmdSmall"));
         checkLayout(study, true);
         QVERIFY(study.state.settings.SmallScreen);
         check(true, "switched to small");
-        test::userClick(study->cmdSmall);
+        test::userClick(test::control<QPushButton>(*study, "cmdSmall"));
         checkLayout(study, false);
         QVERIFY(!study.state.settings.SmallScreen);
         check(false, "back to large");
@@ -182,8 +182,8 @@ private Q_SLOTS:
     {
         LoadedWindow study([](MdlVar &state) { state.settings.SmallScreen = true; });
         checkLayout(study, true);
-        QCOMPARE(study->fraWord->pos(), Twips::rect(120, 40, 0, 0).topLeft());
-        QCOMPARE(study->cmdSmall->pos(), Twips::rect(7730, 100, 0, 0).topLeft());
+        QCOMPARE(test::control<QGroupBox>(*study, "fraWord")->pos(), Twips::rect(120, 40, 0, 0).topLeft());
+        QCOMPARE(test::control<QPushButton>(*study, "cmdSmall")->pos(), Twips::rect(7730, 100, 0, 0).topLeft());
     }
 
     void progressBarFollowsStatusBar()
@@ -192,14 +192,14 @@ private Q_SLOTS:
         study->show();
         QVERIFY(QTest::qWaitForWindowExposed(study.window.get()));
         auto check = [&](const char *when) {
-            const QStatusBar *status = study->StatusBarMain;
+            const QStatusBar *status = test::control<QStatusBar>(*study, "StatusBarMain");
             QVERIFY2(status->geometry().bottom() == study->height() - 1, when);
-            QVERIFY2(study->ProgBarSpeed->geometry() ==
+            QVERIFY2(test::control<QProgressBar>(*study, "ProgBarSpeed")->geometry() ==
                          Twips::rect(15, Twips::fromPixels(status->y()) + 80, 6060, 250),
                      when);
         };
         check("large");
-        test::userClick(study->cmdSmall);
+        test::userClick(test::control<QPushButton>(*study, "cmdSmall"));
         check("small, at once");
         QCoreApplication::processEvents();
         check("small, after the resize");
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(study.window.get()));
 
         // A double click on a control is not one on the window's background.
-        QTest::mouseDClick(study.window.get(), Qt::LeftButton, {}, study->fraWord->geometry().center());
+        QTest::mouseDClick(study.window.get(), Qt::LeftButton, {}, test::control<QGroupBox>(*study, "fraWord")->geometry().center());
         checkLayout(study, false);
 
         QPoint free = freePoint(*study.window);
@@ -223,13 +223,13 @@ private Q_SLOTS:
         QTest::mouseDClick(study.window.get(), Qt::LeftButton, {}, free);
         checkLayout(study, true);
         QVERIFY(study.state.settings.SmallScreen);
-        QCOMPARE(study->fraWord->y(), Twips::toPixels(40));
+        QCOMPARE(test::control<QGroupBox>(*study, "fraWord")->y(), Twips::toPixels(40));
 
         free = freePoint(*study.window);
         QTest::mouseDClick(study.window.get(), Qt::LeftButton, {}, free);
         checkLayout(study, false);
         QVERIFY(!study.state.settings.SmallScreen);
-        QCOMPARE(study->fraWord->y(), Twips::toPixels(2640));
+        QCOMPARE(test::control<QGroupBox>(*study, "fraWord")->y(), Twips::toPixels(2640));
     }
 
     void cancelAppliesLastChosenColour()
@@ -240,21 +240,21 @@ private Q_SLOTS:
         dialog.cancel();
         dialog.cancel();
 
-        QTest::mouseClick(study->PicBackColor, Qt::LeftButton);
+        QTest::mouseClick(test::control<PictureBox>(*study, "PicBackColor"), Qt::LeftButton);
         QCOMPARE(study.state.settings.CardBackColor, Red);
-        QCOMPARE(study->PicBackColor->backColor(), Red);
-        QCOMPARE(study->PicMain->backColor(), Red);
-        QCOMPARE(study->PicC->backColor(), Red);
+        QCOMPARE(test::control<PictureBox>(*study, "PicBackColor")->backColor(), Red);
+        QCOMPARE(test::control<PictureBox>(*study, "PicMain")->backColor(), Red);
+        QCOMPARE(test::control<PictureBox>(*study, "PicC")->backColor(), Red);
 
-        QTest::mouseClick(study->PicForeColor, Qt::LeftButton);
+        QTest::mouseClick(test::control<PictureBox>(*study, "PicForeColor"), Qt::LeftButton);
         QCOMPARE(study.state.settings.CardForeColor, Red);
-        QCOMPARE(study->PicForeColor->backColor(), Red);
-        QCOMPARE(study->PicMain->foreColor(), Red);
-        QCOMPARE(study->PicC->foreColor(), Red);
+        QCOMPARE(test::control<PictureBox>(*study, "PicForeColor")->backColor(), Red);
+        QCOMPARE(test::control<PictureBox>(*study, "PicMain")->foreColor(), Red);
+        QCOMPARE(test::control<PictureBox>(*study, "PicC")->foreColor(), Red);
 
-        QTest::mouseClick(study->PicFrame, Qt::LeftButton);
+        QTest::mouseClick(test::control<PictureBox>(*study, "PicFrame"), Qt::LeftButton);
         QCOMPARE(study.state.settings.GridColor, Red);
-        QCOMPARE(study->PicFrame->backColor(), Red);
+        QCOMPARE(test::control<PictureBox>(*study, "PicFrame")->backColor(), Red);
 
         // The first time the dialog opens on the swatch clicked; from then on
         // on the last colour chosen, whatever was picked before cancelling.
@@ -268,27 +268,27 @@ private Q_SLOTS:
             state.settings.CardForeColor = 0x000000;
             state.settings.GridColor = 0x808080;
         });
-        const QImage &card = study->PicMain->image();
+        const QImage &card = test::control<PictureBox>(*study, "PicMain")->image();
         QVERIFY(pixelsOf(card, 0x808080) > 0);
         QVERIFY(pixelsOf(card, 0x000000) > 0);
 
         ColourDialogAnswers dialog;
         dialog.choose(Blue);
         dialog.choose(Green);
-        QTest::mouseClick(study->PicBackColor, Qt::LeftButton);
-        QCOMPARE(pixelsOf(study->PicMain->image(), Blue), pixelCount(study->PicMain->image()));
-        QCOMPARE(pixelsOf(study->PicC->image(), Blue), pixelCount(study->PicC->image()));
+        QTest::mouseClick(test::control<PictureBox>(*study, "PicBackColor"), Qt::LeftButton);
+        QCOMPARE(pixelsOf(test::control<PictureBox>(*study, "PicMain")->image(), Blue), pixelCount(test::control<PictureBox>(*study, "PicMain")->image()));
+        QCOMPARE(pixelsOf(test::control<PictureBox>(*study, "PicC")->image(), Blue), pixelCount(test::control<PictureBox>(*study, "PicC")->image()));
 
         // A new fore colour leaves what is drawn.
-        test::userClick(study->cmdNext);
-        const QImage before = study->PicMain->image();
+        test::userClick(test::control<QPushButton>(*study, "cmdNext"));
+        const QImage before = test::control<PictureBox>(*study, "PicMain")->image();
         QVERIFY(pixelsOf(before, 0x000000) > 0);
-        QTest::mouseClick(study->PicForeColor, Qt::LeftButton);
-        QCOMPARE(study->PicMain->image(), before);
+        QTest::mouseClick(test::control<PictureBox>(*study, "PicForeColor"), Qt::LeftButton);
+        QCOMPARE(test::control<PictureBox>(*study, "PicMain")->image(), before);
 
         // The next card is drawn again, in the new colours.
-        test::userClick(study->cmdNext);
-        const QImage &next = study->PicMain->image();
+        test::userClick(test::control<QPushButton>(*study, "cmdNext"));
+        const QImage &next = test::control<PictureBox>(*study, "PicMain")->image();
         QVERIFY(pixelsOf(next, Blue) > 0);
         QVERIFY(pixelsOf(next, 0x808080) > 0);
         QVERIFY(pixelsOf(next, Green) > 0);
@@ -324,7 +324,7 @@ private Q_SLOTS:
         };
         const QList<int> savedBefore = saved();
         const int savedIndex = QStringList{"chkPhrase", "chkSentence", "chkSameW"}.indexOf(box);
-        const QString full = study->MainTxtBox->toPlainText();
+        const QString full = test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText();
         QVERIFY(full.contains(QStringLiteral("天空，白天")) && full.contains(QStringLiteral("今天天气很好。")));
 
         test::userClick(check);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         if (savedIndex >= 0)
             savedAfter[savedIndex] = 0;
         QCOMPARE(saved(), savedAfter);
-        const QString shorter = study->MainTxtBox->toPlainText();
+        const QString shorter = test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText();
         if (reading.isEmpty()) {
             QCOMPARE(shorter, full);
         } else {
@@ -341,14 +341,14 @@ private Q_SLOTS:
             QVERIFY(!shorter.contains(reading));
         }
         // The labels and the other boxes stay.
-        QVERIFY(!study->lblPhrase->isHidden() && !study->lblSentence->isHidden());
-        for (QWidget *other : QList<QWidget *>{study->txtPron, study->txtPhrase, study->txtSentence, study->txtSame})
+        QVERIFY(!test::control<QLabel>(*study, "lblPhrase")->isHidden() && !test::control<QLabel>(*study, "lblSentence")->isHidden());
+        for (QWidget *other : QList<QWidget *>{test::control<QLineEdit>(*study, "txtPron"), test::control<QPlainTextEdit>(*study, "txtPhrase"), test::control<QPlainTextEdit>(*study, "txtSentence"), test::control<QPlainTextEdit>(*study, "txtSame")})
             QCOMPARE(other->isHidden(), other == target);
 
         test::userClick(check);
         QVERIFY(!target->isHidden());
         QCOMPARE(saved(), savedBefore);
-        QCOMPARE(study->MainTxtBox->toPlainText(), full);
+        QCOMPARE(test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText(), full);
     }
 
     void savedDisplayValuesApplyAtStartUp()
@@ -359,11 +359,11 @@ private Q_SLOTS:
             state.settings.ShowSentence = 1;
             state.settings.ShowSimilar = 0;
         });
-        QCOMPARE(study->chkPhrase->value(), 0);
-        QVERIFY(study->txtPhrase->isHidden());
-        QVERIFY(!study->txtSentence->isHidden());
-        QVERIFY(study->txtSame->isHidden());
-        const QString text = study->MainTxtBox->toPlainText();
+        QCOMPARE(test::control<CheckBox>(*study, "chkPhrase")->value(), 0);
+        QVERIFY(test::control<QPlainTextEdit>(*study, "txtPhrase")->isHidden());
+        QVERIFY(!test::control<QPlainTextEdit>(*study, "txtSentence")->isHidden());
+        QVERIFY(test::control<QPlainTextEdit>(*study, "txtSame")->isHidden());
+        const QString text = test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText();
         QVERIFY(!text.contains(QStringLiteral("天空，白天")));
         QVERIFY(text.contains(QStringLiteral("今天天气很好。")));
     }

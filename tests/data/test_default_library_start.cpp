@@ -21,18 +21,18 @@ private Q_SLOTS:
         test::StudyWindow study(QString::fromUtf8(source.readAll()));
         QCOMPARE(study.loadFailures, QStringList());
         frmMain &w = *study.window;
-        QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("1"));
-        QCOMPARE(w.CmbTerm->currentText(), QStringLiteral("上学期"));
-        QCOMPARE(w.cmbUnit->currentText(), QStringLiteral("1"));
-        QCOMPARE(test::StudyWindow::entries(*w.cmbChapter),
+        QCOMPARE(test::control<DropList>(w, "cmbLevel")->currentText(), QStringLiteral("1"));
+        QCOMPARE(test::control<DropList>(w, "CmbTerm")->currentText(), QStringLiteral("上学期"));
+        QCOMPARE(test::control<DropList>(w, "cmbUnit")->currentText(), QStringLiteral("1"));
+        QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(w, "cmbChapter")),
                  QStringList({QStringLiteral("全部"), QStringLiteral("识字1"), QStringLiteral("识字2"),
                               QStringLiteral("识字3"), QStringLiteral("识字4"), QStringLiteral("识字5"),
                               QStringLiteral("语文园地")}));
-        QCOMPARE(w.cmbChapter->currentText(), QStringLiteral("全部"));
+        QCOMPARE(test::control<DropList>(w, "cmbChapter")->currentText(), QStringLiteral("全部"));
         QCOMPARE(study.character(), QStringLiteral("一"));
         QCOMPARE(study.state.card.CurPinyin, QStringLiteral("yī"));
         QVERIFY(!study.state.card.CurSentence.isEmpty());
-        QVERIFY(w.lblWordCount->text().startsWith(QStringLiteral(" 1/")));
+        QVERIFY(test::control<QLabel>(w, "lblWordCount")->text().startsWith(QStringLiteral(" 1/")));
         study.state.CardRecordset->moveLast();
         QCOMPARE(study.state.CardRecordset->recordCount(), 17);  // 一二三上 口目耳手 日田禾火 虫云山 八十
     }

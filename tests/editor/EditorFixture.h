@@ -156,7 +156,7 @@ protected:
     // "字库管理": the editor, shown without blocking.
     frmDbaCre *openEditor()
     {
-        QTest::mouseClick(main->cmdCreWordDba, Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(*main, "cmdCreWordDba"), Qt::LeftButton);
         frmDbaCre *editor = main->DbaCre;
         if (editor && !QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }))
             qWarning("the editor did not become active");

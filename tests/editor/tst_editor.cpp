@@ -513,19 +513,19 @@ private Q_SLOTS:
         // The study window was refreshed: every grade of the library, its own
         // selection opened again.
         QStringList grades;
-        for (int i = 0; i < main->cmbLevel->entryCount(); ++i)
-            grades << main->cmbLevel->entryText(i);
+        for (int i = 0; i < test::control<DropList>(*main, "cmbLevel")->entryCount(); ++i)
+            grades << test::control<DropList>(*main, "cmbLevel")->entryText(i);
         QCOMPARE(grades, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         QVERIFY(state->CardRecordset != studySet);
-        QCOMPARE(main->cmbLevel->text(), QStringLiteral("1"));
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 1/ 5"));
-        QTest::mouseClick(main->cmdNext, Qt::LeftButton);
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 2/ 5"));
+        QCOMPARE(test::control<DropList>(*main, "cmbLevel")->text(), QStringLiteral("1"));
+        QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 1/ 5"));
+        QTest::mouseClick(test::control<QPushButton>(*main, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 2/ 5"));
 
         // Discarded: the next showing loads the study window's selection again.
         frmDbaCre *again = openEditor();
         QVERIFY(again);
-        QCOMPARE(again->cmbLevel->text(), QStringLiteral("1"));
+        QCOMPARE(test::control<DropList>(*again, "cmbLevel")->text(), QStringLiteral("1"));
         QCOMPARE(again->ChangeDba, 0);
         QVERIFY(browsing(*again));
     }
@@ -533,25 +533,25 @@ private Q_SLOTS:
     void returnWithoutChangeKeepsTheStudySelection()
     {
         start();
-        QTest::mouseClick(main->cmdNext, Qt::LeftButton);
-        QTest::mouseClick(main->cmdNext, Qt::LeftButton);
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 3/ 5"));
+        QTest::mouseClick(test::control<QPushButton>(*main, "cmdNext"), Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(*main, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 3/ 5"));
         const auto studySet = state->CardRecordset;
-        main->ChkCycleAuto->setValue(1);
-        main->mnContent->trigger();  // the lesson tree window is open
+        test::control<CheckBox>(*main, "ChkCycleAuto")->setValue(1);
+        test::control<QAction>(*main, "mnContent")->trigger();  // the lesson tree window is open
         QVERIFY(main->treeContent());
         const auto *tree = main->treeContent();
 
         frmDbaCre *editor = openEditor();
-        QCOMPARE(main->ChkCycleAuto->value(), 0);  // cycling is switched off first
-        QVERIFY(!main->TimProg->isActive());
+        QCOMPARE(test::control<CheckBox>(*main, "ChkCycleAuto")->value(), 0);  // cycling is switched off first
+        QVERIFY(!test::control<QTimer>(*main, "TimProg")->isActive());
         editor->cmbChapter->setText(QStringLiteral("12"));
         moves(*editor, QStringLiteral("N"));
         // The study window's own record set is untouched by the editor's
         // queries, and still moves (as the voice's events may ask meanwhile).
         QCOMPARE(state->CardRecordset, studySet);
         main->MoveCard(MoveNextRecord, 0);
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 4/ 5"));
+        QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 4/ 5"));
         click(editor->cmdOK);
         QVERIFY(!editor->isVisible());
         // The window system gives the study window the focus back.
@@ -559,11 +559,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
         QCOMPARE(main->DbaCre, editor);
         QCOMPARE(state->CardRecordset, studySet);
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 4/ 5"));
+        QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 4/ 5"));
         QCOMPARE(main->treeContent(), tree);
         QCOMPARE(state->TreeOpen, -1);
-        QTest::mouseClick(main->cmdNext, Qt::LeftButton);
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 5/ 5"));
+        QTest::mouseClick(test::control<QPushButton>(*main, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 5/ 5"));
 
         // The next showing keeps the editor's own filter, from its first record.
         QCOMPARE(openEditor(), editor);
@@ -587,8 +587,8 @@ private Q_SLOTS:
         Selection selection;
         selection.SelGrade = 2;
         start(selection, source);
-        QCOMPARE(main->lblWordCount->text(), QStringLiteral(" 1/ 1"));
-        main->mnContent->trigger();  // the lesson tree window is open
+        QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 1/ 1"));
+        test::control<QAction>(*main, "mnContent")->trigger();  // the lesson tree window is open
         QVERIFY(main->treeContent());
         frmDbaCre *editor = openEditor();
         QCOMPARE(editor->txtWord->text(), QStringLiteral("花"));
@@ -598,10 +598,10 @@ private Q_SLOTS:
         QVERIFY(!editor->isVisible());
         QCOMPARE(editor->ChangeDba, 0);
         QStringList grades;
-        for (int i = 0; i < main->cmbLevel->entryCount(); ++i)
-            grades << main->cmbLevel->entryText(i);
+        for (int i = 0; i < test::control<DropList>(*main, "cmbLevel")->entryCount(); ++i)
+            grades << test::control<DropList>(*main, "cmbLevel")->entryText(i);
         QTEST(grades.join(u','), "grades");
-        QTEST(main->lblWordCount->text(), "counter");
+        QTEST(test::control<QLabel>(*main, "lblWordCount")->text(), "counter");
         // The tree is discarded, to be built from the changed library.
         QCOMPARE(state->TreeOpen, 0);
         QCOMPARE(main->treeContent(), nullptr);

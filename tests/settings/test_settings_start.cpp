@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
+#include "library/Database.h"
 #include "library/LibraryKeys.h"
 #include "ui/study/frmMain.h"
 #include "support/TestSupport.h"
@@ -84,14 +85,14 @@ void TestSettingsStart::mainLoadsTheSavedSettings()
     const auto window = program.start();
     QVERIFY(window);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->cmbLevel->text(), QStringLiteral("2"));
-    QCOMPARE(window->CmbTerm->text(), QStringLiteral("上学期"));
-    QCOMPARE(window->cmbUnit->text(), QStringLiteral("2"));
-    QCOMPARE(window->cmbChapter->text(), QStringLiteral("4"));
-    QCOMPARE(window->chkTable1->value(), 1);
-    QCOMPARE(window->ChkTable2->value(), 1);
-    QCOMPARE(window->chkPhrase->value(), 1);
-    QCOMPARE(window->SldSpeed->value(), 30);
+    QCOMPARE(test::control<DropList>(*window, "cmbLevel")->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*window, "CmbTerm")->text(), QStringLiteral("上学期"));
+    QCOMPARE(test::control<DropList>(*window, "cmbUnit")->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*window, "cmbChapter")->text(), QStringLiteral("4"));
+    QCOMPARE(test::control<CheckBox>(*window, "chkTable1")->value(), 1);
+    QCOMPARE(test::control<CheckBox>(*window, "ChkTable2")->value(), 1);
+    QCOMPARE(test::control<CheckBox>(*window, "chkPhrase")->value(), 1);
+    QCOMPARE(test::control<QSlider>(*window, "SldSpeed")->value(), 30);
     QCOMPARE(program.state.selection.SelLesson, QStringLiteral("4"));
     QCOMPARE(program.state.settings.GridColor, 65280u);
     QVERIFY(program.boxes.boxes().isEmpty());
@@ -120,16 +121,21 @@ void TestSettingsStart::loadFailureIsLogged()
     QCOMPARE(lines.at(1), QStringLiteral("错误模块：frmMain"));
     QCOMPARE(lines.at(2), QStringLiteral("错误过程或函数：Form_Load"));
     QCOMPARE(lines.at(3), QStringLiteral("错误号：%1").arg(number));
-    QVERIFY(lines.at(4).startsWith(QStringLiteral("错误描述：")));
+    // The user is told in Chinese what happened and what to do; the engine's
+    // own text is in the log only.
+    const QString description = LibraryMessages::wrongKey(libraryPathIn(program.folder.path()));
+    QCOMPARE(lines.at(4), QStringLiteral("错误描述：") + QString(description).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                              + QStringLiteral("（file is encrypted or is not a database）"));
 
     QCOMPARE(program.boxes.boxes().size(), 1);
     const MessageBoxRequest &box = program.boxes.boxes().at(0);
     QCOMPARE(box.title, QStringLiteral("错误！ 软件版本： 1. 0.66"));
     QVERIFY2(box.text.startsWith(QStringLiteral("产生错误：%1 ！\r\n  错误号：%2\r\n\r\n错误模块：frmMain\r\n"
                                                 "错误过程或函数：Form_Load\r\n")
-                                     .arg(lines.at(4).mid(5))
+                                     .arg(description)
                                      .arg(number)),
              qPrintable(box.text));
+    QVERIFY(!box.text.contains(QStringLiteral("encrypted")));
 }
 
 void TestSettingsStart::saveButtonSavesTheState()
@@ -137,7 +143,7 @@ void TestSettingsStart::saveButtonSavesTheState()
     Session program;
     const auto window = program.start();
     QVERIFY(window);
-    window->cmbLevel->setText(QStringLiteral("2"));
+    test::control<DropList>(*window, "cmbLevel")->setText(QStringLiteral("2"));
     program.state.settings.SmallScreen = true;
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSaveSetting")), Qt::LeftButton);
     QVERIFY(program.boxes.boxes().isEmpty());
@@ -153,7 +159,7 @@ void TestSettingsStart::saveButtonSavesTheState()
     // A folder where nothing can be written: the user is told, nothing is logged.
     writeFile(program.folder.file(QStringLiteral("plain")), "x");
     Program::setFolder(program.folder.file(QStringLiteral("plain/program")));
-    window->cmdSaveSetting->click();
+    test::control<QPushButton>(*window, "cmdSaveSetting")->click();
     QCOMPARE(program.boxes.boxes().size(), 1);
     const MessageBoxRequest &box = program.boxes.boxes().at(0);
     QCOMPARE(box.title, QStringLiteral("保存设置"));

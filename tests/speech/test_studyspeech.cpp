@@ -39,10 +39,10 @@ private Q_SLOTS:
         test::StudyWindow w(Cards);
         QVERIFY(w.loadFailures.isEmpty());
         QCOMPARE(w.state.VoiceReady, std::int16_t(1));
-        QVERIFY(w.window->ChkSound->isVisibleTo(w.window.get()));
-        QVERIFY(w.window->FraSoundSet->isEnabled());
-        QCOMPARE(w.window->FormatCB->text(), QStringLiteral("SAFT22kHz16BitMono"));
-        QVERIFY(!w.window->MainTxtBox->isVisibleTo(w.window.get()));
+        QVERIFY(test::control<CheckBox>(*w.window, "ChkSound")->isVisibleTo(w.window.get()));
+        QVERIFY(test::control<QGroupBox>(*w.window, "FraSoundSet")->isEnabled());
+        QCOMPARE(test::control<DropList>(*w.window, "FormatCB")->text(), QStringLiteral("SAFT22kHz16BitMono"));
+        QVERIFY(!test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.window.get()));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(0));
     }
 
@@ -52,18 +52,18 @@ private Q_SLOTS:
     {
         Selection saved;
         test::StudyWindow w(Cards, saved);
-        w.window->chkPhrase->setValue(1);
+        test::control<CheckBox>(*w.window, "chkPhrase")->setValue(1);
         w.window->ComposeMainText();
-        QCOMPARE(w.window->MainTxtBox->toPlainText(), QStringLiteral("长；\n\n长大，长高"));
+        QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("长；\n\n长大，长高"));
         QCOMPARE(w.window->speech().cardHint().reading, QStringLiteral("zhǎng"));
         VoiceEventLog log(*w.window->speech().Voice());
         QStringList highlighted;
         connect(w.window->speech().Voice(), &SpVoice::Word, w.window.get(),
-                [&] { highlighted.append(w.window->MainTxtBox->textCursor().selectedText()); });
+                [&] { highlighted.append(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->textCursor().selectedText()); });
 
-        w.window->ChkSound->setValue(1);
+        test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         QCOMPARE(w.state.SoundOn, std::int16_t(1));
-        QVERIFY(w.window->MainTxtBox->isVisibleTo(w.window.get()));
+        QVERIFY(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.window.get()));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(-1));
         QTRY_VERIFY_WITH_TIMEOUT(log.ended(1), 10000);
         QCOMPARE(highlighted, (QStringList{QStringLiteral("长"), QStringLiteral("长"), QStringLiteral("大"),
@@ -77,19 +77,19 @@ private Q_SLOTS:
     {
         test::StudyWindow w(Cards);
         VoiceEventLog log(*w.window->speech().Voice());
-        w.window->ChkSound->setValue(1);
+        test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         QCOMPARE(position(w), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!log.of(1, VoiceEventLog::Start).isEmpty(), 5000);
 
-        w.window->mnNext->trigger();
+        test::control<QAction>(*w.window, "mnNext")->trigger();
         QCOMPARE(position(w), 0);
-        w.window->cmdNext->click();
+        test::control<QPushButton>(*w.window, "cmdNext")->click();
         QCOMPARE(position(w), 1);
         QCOMPARE(w.state.IsSpeaking, std::int16_t(-1));
         QTRY_VERIFY_WITH_TIMEOUT(log.ended(2), 10000);
         QVERIFY(!log.ended(1));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(0));
-        w.window->mnNext->trigger();
+        test::control<QAction>(*w.window, "mnNext")->trigger();
         QCOMPARE(position(w), 0);  // wraps round
     }
 
@@ -98,9 +98,9 @@ private Q_SLOTS:
     {
         test::StudyWindow w(Cards);
         VoiceEventLog log(*w.window->speech().Voice());
-        w.window->ChkSound->setValue(1);
+        test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         QTRY_VERIFY_WITH_TIMEOUT(!log.of(1, VoiceEventLog::Word).isEmpty(), 5000);
-        w.window->cmbChapter->setText(QStringLiteral("2"));
+        test::control<DropList>(*w.window, "cmbChapter")->setText(QStringLiteral("2"));
         QCOMPARE(w.state.card.CurCharacter, QStringLiteral("人"));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(-1));
         QTRY_COMPARE_WITH_TIMEOUT(w.state.IsSpeaking, std::int16_t(0), 10000);
@@ -113,11 +113,11 @@ private Q_SLOTS:
     void exitReleasesTheVoice()
     {
         test::StudyWindow w(Cards);
-        w.window->ChkSound->setValue(1);
+        test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         w.window->cmdOK_Click();
         QCOMPARE(w.ended, 1);
         QVERIFY(!w.window->speech().Voice());
-        w.window->SpeakCommand(w.window->MainTxtBox);
+        w.window->SpeakCommand(test::control<QPlainTextEdit>(*w.window, "MainTxtBox"));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(0));
     }
 };

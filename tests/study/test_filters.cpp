@@ -40,73 +40,73 @@ private Q_SLOTS:
     {
         test::StudyWindow w(Source, saved(1, QStringLiteral("上学期"), 2, QStringLiteral("识字1")));
         QVERIFY(w.loadFailures.isEmpty());
-        QCOMPARE(test::StudyWindow::entries(*w.window->cmbLevel), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
-        QCOMPARE(test::StudyWindow::entries(*w.window->cmbUnit),
+        QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(*w.window, "cmbLevel")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(*w.window, "cmbUnit")),
                  (QStringList{QStringLiteral("全部"), QStringLiteral("2"), QStringLiteral("1")}));
-        QCOMPARE(test::StudyWindow::entries(*w.window->cmbChapter),
+        QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(*w.window, "cmbChapter")),
                  (QStringList{QStringLiteral("全部"), QStringLiteral("识字1"), QStringLiteral("1")}));
         QCOMPARE(w.character(), QStringLiteral("地"));  // table 2 of 识字1
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 1"));
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 1"));
     }
 
     void termWithoutRecords()
     {
         test::StudyWindow w(Source, saved(2, QStringLiteral("上学期"), 3, QStringLiteral("1")));
         QCOMPARE(w.character(), QStringLiteral("山"));
-        w.window->CmbTerm->setText(QStringLiteral("下学期"));
-        QCOMPARE(test::StudyWindow::entries(*w.window->cmbUnit), QStringList{QStringLiteral("全部")});
-        QCOMPARE(test::StudyWindow::entries(*w.window->cmbChapter), QStringList{QStringLiteral("全部")});
+        test::control<DropList>(*w.window, "CmbTerm")->setText(QStringLiteral("下学期"));
+        QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(*w.window, "cmbUnit")), QStringList{QStringLiteral("全部")});
+        QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(*w.window, "cmbChapter")), QStringList{QStringLiteral("全部")});
         QCOMPARE(w.state.ListHasData, std::int16_t(0));
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 0/ 0"));
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 0/ 0"));
     }
 
     void gradeChangeKeepsTheUnitWhenItCan()
     {
         test::StudyWindow w(Source, saved(2, QStringLiteral("上学期"), 3, QStringLiteral("1")));
         // Grade 1 has no unit 3: all units, and then all lessons of them.
-        w.window->cmbLevel->setText(QStringLiteral("1"));
-        QCOMPARE(w.window->cmbUnit->text(), QStringLiteral("全部"));
+        test::control<DropList>(*w.window, "cmbLevel")->setText(QStringLiteral("1"));
+        QCOMPARE(test::control<DropList>(*w.window, "cmbUnit")->text(), QStringLiteral("全部"));
         QCOMPARE(w.state.selection.SelUnit, std::int16_t(-1));
-        QCOMPARE(w.window->cmbChapter->text(), QStringLiteral("1"));  // lesson 1 exists in the units of grade 1
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 2"));
+        QCOMPARE(test::control<DropList>(*w.window, "cmbChapter")->text(), QStringLiteral("1"));  // lesson 1 exists in the units of grade 1
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 2"));
 
-        w.window->cmbUnit->setText(QStringLiteral("1"));
-        w.window->cmbChapter->setText(QStringLiteral("2"));
+        test::control<DropList>(*w.window, "cmbUnit")->setText(QStringLiteral("1"));
+        test::control<DropList>(*w.window, "cmbChapter")->setText(QStringLiteral("2"));
         QCOMPARE(w.character(), QStringLiteral("三"));
         // Back to grade 2: unit 1 is missing there, so 全部; lesson 2 too.
-        w.window->cmbLevel->setText(QStringLiteral("2"));
-        QCOMPARE(w.window->cmbUnit->text(), QStringLiteral("全部"));
-        QCOMPARE(w.window->cmbChapter->text(), QStringLiteral("全部"));
+        test::control<DropList>(*w.window, "cmbLevel")->setText(QStringLiteral("2"));
+        QCOMPARE(test::control<DropList>(*w.window, "cmbUnit")->text(), QStringLiteral("全部"));
+        QCOMPARE(test::control<DropList>(*w.window, "cmbChapter")->text(), QStringLiteral("全部"));
         QCOMPARE(w.character(), QStringLiteral("山"));
         // And to grade 1 again: unit 全部 stays 全部, lesson 全部 stays: every
         // table-2 card of the first term.
-        w.window->cmbLevel->setText(QStringLiteral("1"));
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 4"));
+        test::control<DropList>(*w.window, "cmbLevel")->setText(QStringLiteral("1"));
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 4"));
     }
 
     void tableBoxes()
     {
         test::StudyWindow w(Source, saved(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3));
-        QCOMPARE(w.window->chkTable1->value(), 1);
-        QCOMPARE(w.window->ChkTable2->value(), 1);
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 2"));
-        w.window->ChkTable2->setValue(0);
+        QCOMPARE(test::control<CheckBox>(*w.window, "chkTable1")->value(), 1);
+        QCOMPARE(test::control<CheckBox>(*w.window, "ChkTable2")->value(), 1);
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 2"));
+        test::control<CheckBox>(*w.window, "ChkTable2")->setValue(0);
         QCOMPARE(w.state.selection.TableMode, std::int16_t(1));
         QCOMPARE(w.character(), QStringLiteral("二"));
-        w.window->chkTable1->setValue(0);  // neither ticked: table 2
+        test::control<CheckBox>(*w.window, "chkTable1")->setValue(0);  // neither ticked: table 2
         QCOMPARE(w.state.selection.TableMode, std::int16_t(2));
         QCOMPARE(w.character(), QStringLiteral("一"));
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 1"));
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 1"));
     }
 
     void leavingAnEmptyLessonListSelectsItsFirstEntry()
     {
         test::StudyWindow w(Source, saved(1, QStringLiteral("上学期"), 1, QStringLiteral("2")));
         QCOMPARE(w.character(), QStringLiteral("三"));
-        w.window->cmbChapter->setListIndex(-1);
-        Q_EMIT w.window->cmbChapter->validate();
-        QCOMPARE(w.window->cmbChapter->text(), QStringLiteral("全部"));
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 2"));
+        test::control<DropList>(*w.window, "cmbChapter")->setListIndex(-1);
+        Q_EMIT test::control<DropList>(*w.window, "cmbChapter")->validate();
+        QCOMPARE(test::control<DropList>(*w.window, "cmbChapter")->text(), QStringLiteral("全部"));
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 2"));
     }
 
     void savedSelectionNoLongerInTheLibrary_data()
@@ -133,19 +133,19 @@ private Q_SLOTS:
         QFETCH(QString, lessonText);
         test::StudyWindow w(Source, saved(grade, QStringLiteral("上学期"), unit, lesson));
         QVERIFY(w.loadFailures.isEmpty());
-        QCOMPARE(w.window->cmbLevel->text(), level);
-        QCOMPARE(w.window->cmbUnit->text(), unitText);
-        QCOMPARE(w.window->cmbChapter->text(), lessonText);
-        QVERIFY(!w.window->lblWordCount->text().isEmpty());  // the load went on to the first card
+        QCOMPARE(test::control<DropList>(*w.window, "cmbLevel")->text(), level);
+        QCOMPARE(test::control<DropList>(*w.window, "cmbUnit")->text(), unitText);
+        QCOMPARE(test::control<DropList>(*w.window, "cmbChapter")->text(), lessonText);
+        QVERIFY(!test::control<QLabel>(*w.window, "lblWordCount")->text().isEmpty());  // the load went on to the first card
     }
 
     void emptyLibrary()
     {
         test::StudyWindow w(QString(""));
         QVERIFY(w.loadFailures.isEmpty());
-        QCOMPARE(w.window->cmbLevel->entryCount(), 0);
+        QCOMPARE(test::control<DropList>(*w.window, "cmbLevel")->entryCount(), 0);
         QCOMPARE(w.state.ListHasData, std::int16_t(0));
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 0/ 0"));
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 0/ 0"));
     }
 };
 

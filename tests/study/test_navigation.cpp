@@ -41,14 +41,14 @@ private Q_SLOTS:
     {
         test::StudyWindow w(ThreeCards);
         QCOMPARE(position(w), 0);
-        w.window->cmdPrev->click();
+        test::control<QPushButton>(*w.window, "cmdPrev")->click();
         QCOMPARE(position(w), 2);
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 3/ 3"));
-        w.window->cmdNext->click();
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 3/ 3"));
+        test::control<QPushButton>(*w.window, "cmdNext")->click();
         QCOMPARE(position(w), 0);
-        w.window->cmdButtom->click();
+        test::control<QPushButton>(*w.window, "cmdButtom")->click();
         QCOMPARE(position(w), 2);
-        w.window->cmdTop->click();
+        test::control<QPushButton>(*w.window, "cmdTop")->click();
         QCOMPARE(position(w), 0);
         w.window->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
@@ -64,17 +64,17 @@ private Q_SLOTS:
         releaseOnSurface(w.window.get(), Qt::LeftButton);
         QCOMPARE(position(w), 1);
         releaseOnSurface(w.window.get(), Qt::RightButton);
-        QCOMPARE(shown, w.window->mnuPopupMenu);
+        QCOMPARE(shown, test::control<QMenu>(*w.window, "mnuPopupMenu"));
         QCOMPARE(position(w), 1);
         // A click on a control is not a click on the window.
-        QTest::mouseRelease(w.window->PicMain, Qt::LeftButton);
+        QTest::mouseRelease(test::control<PictureBox>(*w.window, "PicMain"), Qt::LeftButton);
         QCOMPARE(position(w), 1);
         QStringList items;
-        for (const QAction *action : w.window->mnuPopupMenu->actions())
+        for (const QAction *action : test::control<QMenu>(*w.window, "mnuPopupMenu")->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(items, (QStringList{"首字", "前一字", "下一字", "末字", "-", "自动", "随机顺序", "显示进度条", "-",
                                      "仅显示“难字”", "课文选择", "-", "关于..."}));
-        w.window->mnBottum->trigger();
+        test::control<QAction>(*w.window, "mnBottum")->trigger();
         QCOMPARE(position(w), 2);
     }
 
@@ -82,19 +82,19 @@ private Q_SLOTS:
     {
         test::StudyWindow w(ThreeCards);
         w.state.IsSpeaking = -1;
-        w.window->mnNext->trigger();
-        w.window->mnBottum->trigger();
+        test::control<QAction>(*w.window, "mnNext")->trigger();
+        test::control<QAction>(*w.window, "mnBottum")->trigger();
         releaseOnSurface(w.window.get(), Qt::LeftButton);
         QCOMPARE(position(w), 0);
-        w.window->cmdNext->click();
+        test::control<QPushButton>(*w.window, "cmdNext")->click();
         QCOMPARE(position(w), 1);
     }
 
     void randomMovesNeverRepeat()
     {
         test::StudyWindow w(ThreeCards);
-        w.window->chkRandom->setEnabled(true);
-        w.window->chkRandom->setValue(1);
+        test::control<CheckBox>(*w.window, "chkRandom")->setEnabled(true);
+        test::control<CheckBox>(*w.window, "chkRandom")->setValue(1);
         int last = position(w);
         QSet<int> seen;
         for (int i = 0; i < 60; ++i) {
@@ -110,8 +110,8 @@ private Q_SLOTS:
     void randomWithOneCard()
     {
         test::StudyWindow w(ThreeCards);
-        w.window->cmbChapter->setText(QStringLiteral("2"));
-        w.window->chkRandom->setValue(1);
+        test::control<DropList>(*w.window, "cmbChapter")->setText(QStringLiteral("2"));
+        test::control<CheckBox>(*w.window, "chkRandom")->setValue(1);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(w.window->PickRandomPosition(), 1);
         }
@@ -120,14 +120,14 @@ private Q_SLOTS:
     void difficultMarkIsSavedAndShown()
     {
         test::StudyWindow w(ThreeCards);
-        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("-> 难字"));
-        w.window->cmdDiffWord->click();
-        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("<- 难字"));
-        w.window->cmdNext->click();
-        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("-> 难字"));
-        w.window->cmdPrev->click();
-        QCOMPARE(w.window->cmdDiffWord->text(), QStringLiteral("<- 难字"));
-        QVERIFY(w.window->cmdDiffWord->styleSheet().contains(QStringLiteral("#ff0000")));
+        QCOMPARE(test::control<QPushButton>(*w.window, "cmdDiffWord")->text(), QStringLiteral("-> 难字"));
+        test::control<QPushButton>(*w.window, "cmdDiffWord")->click();
+        QCOMPARE(test::control<QPushButton>(*w.window, "cmdDiffWord")->text(), QStringLiteral("<- 难字"));
+        test::control<QPushButton>(*w.window, "cmdNext")->click();
+        QCOMPARE(test::control<QPushButton>(*w.window, "cmdDiffWord")->text(), QStringLiteral("-> 难字"));
+        test::control<QPushButton>(*w.window, "cmdPrev")->click();
+        QCOMPARE(test::control<QPushButton>(*w.window, "cmdDiffWord")->text(), QStringLiteral("<- 难字"));
+        QVERIFY(test::control<QPushButton>(*w.window, "cmdDiffWord")->styleSheet().contains(QStringLiteral("#ff0000")));
         // The mark is in the library file.
         auto db = Database::open(w.folder.file(LibraryFileName), LibraryKeys::load(w.folder.file(KeyFileName)).password);
         auto marked = db->openRecordset(QStringLiteral("select * from word where 难字=1"));
@@ -138,24 +138,24 @@ private Q_SLOTS:
     void difficultOnly()
     {
         test::StudyWindow w(ThreeCards);
-        w.window->cmdButtom->click();
-        w.window->cmdDiffWord->click();  // mark 三
-        w.window->mnDispDiffWord->trigger();
-        QCOMPARE(w.window->chkDiffWord->value(), 1);
-        QVERIFY(w.window->mnDispDiffWord->isChecked());
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 1"));
+        test::control<QPushButton>(*w.window, "cmdButtom")->click();
+        test::control<QPushButton>(*w.window, "cmdDiffWord")->click();  // mark 三
+        test::control<QAction>(*w.window, "mnDispDiffWord")->trigger();
+        QCOMPARE(test::control<CheckBox>(*w.window, "chkDiffWord")->value(), 1);
+        QVERIFY(test::control<QAction>(*w.window, "mnDispDiffWord")->isChecked());
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 1"));
         QCOMPARE(w.character(), QStringLiteral("三"));
         // Taking the mark away keeps the card until the selection is reopened.
-        w.window->cmdDiffWord->click();
-        w.window->cmdNext->click();
+        test::control<QPushButton>(*w.window, "cmdDiffWord")->click();
+        test::control<QPushButton>(*w.window, "cmdNext")->click();
         QCOMPARE(w.character(), QStringLiteral("三"));
-        w.window->chkDiffWord->setValue(0);
-        QVERIFY(!w.window->mnDispDiffWord->isChecked());
-        w.window->chkDiffWord->setValue(1);
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 0/ 0"));
+        test::control<CheckBox>(*w.window, "chkDiffWord")->setValue(0);
+        QVERIFY(!test::control<QAction>(*w.window, "mnDispDiffWord")->isChecked());
+        test::control<CheckBox>(*w.window, "chkDiffWord")->setValue(1);
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 0/ 0"));
         // On an empty selection the button changes nothing and says so.
-        w.window->cmdDiffWord->click();
-        QVERIFY(!w.window->StatusPanel->text().isEmpty());
+        test::control<QPushButton>(*w.window, "cmdDiffWord")->click();
+        QVERIFY(!test::control<QLabel>(*w.window, "StatusPanel")->text().isEmpty());
         QVERIFY(w.boxes.boxes().isEmpty());
     }
 };

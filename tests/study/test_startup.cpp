@@ -5,6 +5,7 @@
 #include "ui/app/PictureBox.h"
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
+#include "library/Database.h"
 #include "library/LibraryKeys.h"
 
 #include <QAbstractButton>
@@ -91,7 +92,37 @@ private Q_SLOTS:
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures.first().startsWith(QStringLiteral("frmMain/Form_Load/")), qPrintable(failures.first()));
         QCOMPARE(boxes.boxes().size(), 1);
-        QCOMPARE(window.cmbLevel->entryCount(), 0);  // the rest of the load was skipped
+        QCOMPARE(test::control<DropList>(window, "cmbLevel")->entryCount(), 0);  // the rest of the load was skipped
+    }
+
+    void libraryFoundInAnyLetterCase_data()
+    {
+        QTest::addColumn<QString>("libraryName");
+        QTest::addColumn<QString>("keyName");
+        QTest::newRow("lower case") << QStringLiteral("cnword.mdb") << QStringLiteral("cnword.key");
+        QTest::newRow("upper case") << QStringLiteral("CNWORD.MDB") << QStringLiteral("CnWord.key");
+    }
+
+    void libraryFoundInAnyLetterCase()
+    {
+        // The start-up check and the study window find the library by the
+        // same rule: its name in any letter case.
+        QFETCH(QString, libraryName);
+        QFETCH(QString, keyName);
+        test::ProgramFolder folder;
+        QVERIFY(test::makeLibrary(folder.path(), TwoCards));
+        QVERIFY(QFile::rename(folder.file(LibraryFileName), folder.file(libraryName)));
+        if (keyName != KeyFileName)
+            QVERIFY(QFile::rename(folder.file(KeyFileName), folder.file(keyName)));
+        MdlVar state;
+        frmMain window(state);
+        test::MessageBoxRecorder boxes;
+        window.Form_Load();
+        QCOMPARE(test::loggedErrors(folder.path()), QStringList());
+        QCOMPARE(boxes.boxes().size(), 0);
+        QVERIFY(state.LibraryDb);
+        QCOMPARE(state.LibraryDb->path(), folder.file(libraryName));
+        QCOMPARE(state.card.CurCharacter, QStringLiteral("天"));
     }
 
     void chineseCardOnTheSquareGrid()
@@ -99,9 +130,9 @@ private Q_SLOTS:
         test::StudyWindow w(TwoCards);
         QVERIFY(w.loadFailures.isEmpty());
         QCOMPARE(w.character(), QStringLiteral("天"));
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 1/ 2"));
-        QCOMPARE(w.window->txtPron->text(), QStringLiteral("tiān"));
-        const QImage image = w.window->PicMain->image();
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 2"));
+        QCOMPARE(test::control<QLineEdit>(*w.window, "txtPron")->text(), QStringLiteral("tiān"));
+        const QImage image = test::control<PictureBox>(*w.window, "PicMain")->image();
         const std::uint32_t grid = w.state.settings.GridColor;
         // Solid outline of the 4200-twip (280-pixel) square, dotted diagonals and centre lines.
         for (const QPoint p : {QPoint(0, 0), QPoint(140, 0), QPoint(0, 140), QPoint(280, 200), QPoint(200, 280)})
@@ -115,16 +146,16 @@ private Q_SLOTS:
         QVERIFY(ink.isValid());
         QVERIFY2(ink.width() > 180 && ink.height() > 180, qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
         QVERIFY(QRect(0, 0, 281, 281).contains(ink));
-        QCOMPARE(w.window->PicMain->accessibleDescription(), QStringLiteral("天"));
+        QCOMPARE(test::control<PictureBox>(*w.window, "PicMain")->accessibleDescription(), QStringLiteral("天"));
     }
 
     void pinyinItemOnTheGuideLines()
     {
         test::StudyWindow w(TwoCards);
-        w.window->cmdNext->click();
+        test::control<QPushButton>(*w.window, "cmdNext")->click();
         QCOMPARE(w.state.card.CurType, std::int16_t(0));
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 2/ 2"));
-        const QImage image = w.window->PicMain->image();
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 2/ 2"));
+        const QImage image = test::control<PictureBox>(*w.window, "PicMain")->image();
         const std::uint32_t grid = w.state.settings.GridColor;
         // Guide lines at 500, 1300, 2300 and 3100 twips; no square.
         for (const int y : {33, 87, 153, 207}) {
@@ -144,12 +175,12 @@ private Q_SLOTS:
     void emptySelectionKeepsTheGridAndCountsZero()
     {
         test::StudyWindow w(TwoCards);
-        w.window->chkTable1->setValue(1);
-        w.window->ChkTable2->setValue(0);  // table 1 only: nothing there
-        QCOMPARE(w.window->lblWordCount->text(), QStringLiteral(" 0/ 0"));
-        QVERIFY(w.window->txtPron->text().isEmpty());
-        QVERIFY(w.window->txtPhrase->toPlainText().isEmpty());
-        const QImage image = w.window->PicMain->image();
+        test::control<CheckBox>(*w.window, "chkTable1")->setValue(1);
+        test::control<CheckBox>(*w.window, "ChkTable2")->setValue(0);  // table 1 only: nothing there
+        QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 0/ 0"));
+        QVERIFY(test::control<QLineEdit>(*w.window, "txtPron")->text().isEmpty());
+        QVERIFY(test::control<QPlainTextEdit>(*w.window, "txtPhrase")->toPlainText().isEmpty());
+        const QImage image = test::control<PictureBox>(*w.window, "PicMain")->image();
         QVERIFY(isColor(image, 0, 0, w.state.settings.GridColor));  // the last card's grid stays
         QVERIFY(!pixelsOf(image, w.state.settings.CardForeColor, QRect(0, 0, 300, 300)).isValid());
     }
@@ -157,13 +188,13 @@ private Q_SLOTS:
     void readingTextFollowsTheDisplayBoxes()
     {
         test::StudyWindow w(TwoCards);
-        w.window->chkPhrase->setValue(1);
-        w.window->chkSentence->setValue(1);
-        w.window->cmdTop->click();
-        QCOMPARE(w.window->MainTxtBox->toPlainText(), QStringLiteral("天；\n\n天空，白天；\n\n今天天气很好。"));
-        w.window->chkPhrase->setValue(0);
-        w.window->cmdTop->click();
-        QCOMPARE(w.window->MainTxtBox->toPlainText(), QStringLiteral("天；\n\n今天天气很好。"));
+        test::control<CheckBox>(*w.window, "chkPhrase")->setValue(1);
+        test::control<CheckBox>(*w.window, "chkSentence")->setValue(1);
+        test::control<QPushButton>(*w.window, "cmdTop")->click();
+        QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("天；\n\n天空，白天；\n\n今天天气很好。"));
+        test::control<CheckBox>(*w.window, "chkPhrase")->setValue(0);
+        test::control<QPushButton>(*w.window, "cmdTop")->click();
+        QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("天；\n\n今天天气很好。"));
     }
 
     void everyControlHasAnAccessibleName()
@@ -176,7 +207,7 @@ private Q_SLOTS:
                 continue;  // parts of composite widgets
             QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(), qPrintable(button->objectName()));
         }
-        QCOMPARE(w.window->cmdNext->accessibleName(), QStringLiteral("下一字"));
+        QCOMPARE(test::control<QPushButton>(*w.window, "cmdNext")->accessibleName(), QStringLiteral("下一字"));
     }
 };
 

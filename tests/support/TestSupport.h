@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,5 +53,16 @@ private:
     QList<MsgResult> m_answers;
     MessageBoxHandler m_previous;
 };
+
+// The control of a window by its object name; a missing control ends the
+// test at once with its name.
+template <class T>
+T *control(const QObject &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("%s has no control %s", qPrintable(window.objectName()), name);
+    return found;
+}
 
 }  // namespace zilumo::test

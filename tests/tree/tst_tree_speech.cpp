@@ -38,12 +38,12 @@ private Q_SLOTS:
         int readings = 0;
         connect(w.window.get(), &frmMain::speakCommandCalled, this, [&] { ++readings; });
 
-        w.window->ChkSound->setValue(1);
+        test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         QTRY_VERIFY_WITH_TIMEOUT(!log.of(1, VoiceEventLog::Word).isEmpty(), 5000);
         QCOMPARE(w.state.IsSpeaking, std::int16_t(-1));
         readings = 0;
 
-        w.window->mnContent->trigger();
+        test::control<QAction>(*w.window, "mnContent")->trigger();
         QTreeWidgetItem *node = w.window->treeContent()->node("B-4-1-1-2-2");
         node->setCheckState(0, Qt::Checked);
         QCOMPARE(w.state.card.CurCharacter, QStringLiteral("它"));

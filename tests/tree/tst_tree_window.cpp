@@ -113,19 +113,19 @@ frmMain &TreeWindowTest::loadStudyWindow(const QString &records)
 
 frmTreeContent *TreeWindowTest::chooseLessons()
 {
-    m_main->mnContent->trigger();
+    test::control<QAction>(*m_main, "mnContent")->trigger();
     return m_main->treeContent();
 }
 
 // The study window at grade 3, 上学期, unit 2, lesson 5 with table 1 only.
 void TreeWindowTest::showStartFilters()
 {
-    m_main->cmbLevel->setText("3");
-    m_main->CmbTerm->setText("上学期");
-    m_main->cmbUnit->setText("2");
-    m_main->cmbChapter->setText("5");
-    m_main->chkTable1->setValue(1);
-    m_main->ChkTable2->setValue(0);
+    test::control<DropList>(*m_main, "cmbLevel")->setText("3");
+    test::control<DropList>(*m_main, "CmbTerm")->setText("上学期");
+    test::control<DropList>(*m_main, "cmbUnit")->setText("2");
+    test::control<DropList>(*m_main, "cmbChapter")->setText("5");
+    test::control<CheckBox>(*m_main, "chkTable1")->setValue(1);
+    test::control<CheckBox>(*m_main, "ChkTable2")->setValue(0);
 }
 
 // Logs every selection in the filter lists and boxes (after its handler has
@@ -133,19 +133,19 @@ void TreeWindowTest::showStartFilters()
 // is flagged.
 void TreeWindowTest::logEvents()
 {
-    for (DropList *list : {m_main->cmbLevel, m_main->CmbTerm, m_main->cmbUnit, m_main->cmbChapter}) {
+    for (DropList *list : {test::control<DropList>(*m_main, "cmbLevel"), test::control<DropList>(*m_main, "CmbTerm"), test::control<DropList>(*m_main, "cmbUnit"), test::control<DropList>(*m_main, "cmbChapter")}) {
         connect(list, &DropList::click, this, [this, list] {
             m_log << list->objectName() + u'=' + list->text();
             if (m_state->SoundOn != 0)
                 m_log << QStringLiteral("sound on");
         });
     }
-    for (CheckBox *box : {m_main->chkTable1, m_main->ChkTable2}) {
+    for (CheckBox *box : {test::control<CheckBox>(*m_main, "chkTable1"), test::control<CheckBox>(*m_main, "ChkTable2")}) {
         connect(box, &CheckBox::click, this,
                 [this, box] { m_log << box->objectName() + u'=' + QString::number(box->value()); });
     }
     connect(m_main, &frmMain::speakCommandCalled, this,
-            [this] { m_log << QStringLiteral("speak ") + m_main->MainTxtBox->toPlainText().left(1); });
+            [this] { m_log << QStringLiteral("speak ") + test::control<QPlainTextEdit>(*m_main, "MainTxtBox")->toPlainText().left(1); });
     connect(m_main, &frmMain::stopSpeakCommandCalled, this, [this] { m_log << QStringLiteral("stop"); });
 }
 
@@ -159,8 +159,8 @@ void TreeWindowTest::toggle(const QString &key)
 
 QStringList TreeWindowTest::filters() const
 {
-    return {m_main->cmbLevel->text(), m_main->CmbTerm->text(), m_main->cmbUnit->text(), m_main->cmbChapter->text(),
-            QString::number(m_main->chkTable1->value()), QString::number(m_main->ChkTable2->value())};
+    return {test::control<DropList>(*m_main, "cmbLevel")->text(), test::control<DropList>(*m_main, "CmbTerm")->text(), test::control<DropList>(*m_main, "cmbUnit")->text(), test::control<DropList>(*m_main, "cmbChapter")->text(),
+            QString::number(test::control<CheckBox>(*m_main, "chkTable1")->value()), QString::number(test::control<CheckBox>(*m_main, "ChkTable2")->value())};
 }
 
 // ---- Opening, hiding and discarding ----------------------------------------
@@ -174,7 +174,7 @@ void TreeWindowTest::opensBuiltTree()
     QVERIFY(!window->isModal());
     QVERIFY(m_main->isEnabled());
     QCOMPARE(m_state->TreeOpen, -1);
-    QCOMPARE(m_main->StatusPanel2->text(), QString());
+    QCOMPARE(test::control<QLabel>(*m_main, "StatusPanel2")->text(), QString());
     QCOMPARE(window->windowTitle(), QStringLiteral("章节树型结构"));
     QCOMPARE(window->TVWContent->toolTip(), QStringLiteral("选择章节"));
     QCOMPARE(window->cmdClose->text(), QStringLiteral("关  闭"));
@@ -205,9 +205,9 @@ void TreeWindowTest::choosingAgainWhileOpenDoesNothing()
 {
     loadStudyWindow(fixtureRecords());
     frmTreeContent *window = chooseLessons();
-    m_main->StatusPanel2->setText("other");
+    test::control<QLabel>(*m_main, "StatusPanel2")->setText("other");
     QCOMPARE(chooseLessons(), window);
-    QCOMPARE(m_main->StatusPanel2->text(), QStringLiteral("other"));
+    QCOMPARE(test::control<QLabel>(*m_main, "StatusPanel2")->text(), QStringLiteral("other"));
     QCOMPARE(m_state->TreeOpen, -1);
 }
 
@@ -242,11 +242,11 @@ void TreeWindowTest::reopening()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(bool(window), sameTree);
 
-    m_main->StatusPanel2->clear();
+    test::control<QLabel>(*m_main, "StatusPanel2")->clear();
     frmTreeContent *again = chooseLessons();
     QVERIFY(again && again->isVisible());
     QCOMPARE(m_state->TreeOpen, -1);
-    QCOMPARE(m_main->StatusPanel2->text(), QString());
+    QCOMPARE(test::control<QLabel>(*m_main, "StatusPanel2")->text(), QString());
     QCOMPARE(again == window, sameTree);
     QCOMPARE(again->node("L-9") == nullptr, sameTree);
     QCOMPARE(again->node("C-4-1-1-2")->checkState(0), sameTree ? Qt::Checked : Qt::Unchecked);
@@ -261,7 +261,7 @@ void TreeWindowTest::failedBuildIsLoggedAndShowsNodesSoFar()
     QList<MessageBoxRequest> boxes;
     QString panelDuringBuild;
     const MessageBoxHandler recorder = setMessageBoxHandler([&](const MessageBoxRequest &request) {
-        panelDuringBuild = m_main->StatusPanel2->text();
+        panelDuringBuild = test::control<QLabel>(*m_main, "StatusPanel2")->text();
         boxes << request;
         return MsgResult::Ok;
     });
@@ -275,7 +275,7 @@ void TreeWindowTest::failedBuildIsLoggedAndShowsNodesSoFar()
     QVERIFY2(box.text.contains(QStringLiteral("错误过程或函数：Form_Load")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("错误号：35601")), qPrintable(box.text));
     QCOMPARE(panelDuringBuild, Building);
-    QCOMPARE(m_main->StatusPanel2->text(), QString());
+    QCOMPARE(test::control<QLabel>(*m_main, "StatusPanel2")->text(), QString());
     QCOMPARE(test::loggedErrors(m_study->folder.path()), QStringList{"frmTreeContent/Form_Load/35601"});
 
     QVERIFY(window->isVisible());
@@ -417,11 +417,11 @@ void TreeWindowTest::marksFollowTheCheckedNode()
 
     // Unchecking the end node leaves it unchecked and white, keeps the path
     // and applies its filters again.
-    m_main->cmbChapter->setText("1");
+    test::control<DropList>(*m_main, "cmbChapter")->setText("1");
     toggle("C-4-1-1-2");
     QCOMPARE(markedKeys(), secondPath);
     QVERIFY(isCleared(window->node("C-4-1-1-2")));
-    QCOMPARE(m_main->cmbChapter->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*m_main, "cmbChapter")->text(), QStringLiteral("2"));
 
     // The root (marked, so the click unchecks it) unmarks everything else.
     toggled = "R";
@@ -479,15 +479,15 @@ void TreeWindowTest::failingStepIsSkipped()
     loadStudyWindow(fixtureRecords());
     chooseLessons();
     showStartFilters();
-    m_main->ChkTable2->setValue(1);
+    test::control<CheckBox>(*m_main, "ChkTable2")->setValue(1);
     m_state->SoundOn = 1;
     logEvents();
     toggle("B-5-1-1-7-1");
-    QCOMPARE(m_main->cmbLevel->text(), QStringLiteral("5"));
-    QCOMPARE(m_main->chkTable1->value(), 1);
-    QCOMPARE(m_main->ChkTable2->value(), 0);
+    QCOMPARE(test::control<DropList>(*m_main, "cmbLevel")->text(), QStringLiteral("5"));
+    QCOMPARE(test::control<CheckBox>(*m_main, "chkTable1")->value(), 1);
+    QCOMPARE(test::control<CheckBox>(*m_main, "ChkTable2")->value(), 0);
     QCOMPARE(m_state->SoundOn, 1);
-    QCOMPARE(m_log.last(), QStringLiteral("speak ") + m_main->MainTxtBox->toPlainText().left(1));
+    QCOMPARE(m_log.last(), QStringLiteral("speak ") + test::control<QPlainTextEdit>(*m_main, "MainTxtBox")->toPlainText().left(1));
     QCOMPARE(m_study->boxes.boxes().size(), 0);
 }
 

@@ -4,6 +4,9 @@
 #include "library/MdlDba.h"
 #include "support/TestSupport.h"
 
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -42,20 +45,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("tableMode");
         QTest::addColumn<int>("difficultOnly");
         QTest::addColumn<QString>("expected");
-        const QString head = QStringLiteral("Select *  from Word Where 年级=3");
+        QTest::addColumn<QVariantList>("binds");
+        const QString head = QStringLiteral("Select *  from Word Where 年级=? And  学期=?");
         const QString tail = QStringLiteral(" order By ID Asc");
         QTest::newRow("first term, everything") << QStringLiteral("上学期") << 2 << QStringLiteral("5") << 1 << 1
-            << head + QStringLiteral(" And  学期=1 And  单元=2 And  课='5' And  表12=1 And  难字=1") + tail;
+            << head + QStringLiteral(" And  单元=? And  课=? And  表12=? And  难字=1") + tail
+            << QVariantList{3, 1, 2, QStringLiteral("5"), 1};
         QTest::newRow("second term") << QStringLiteral("下学期") << 2 << QStringLiteral("5") << 2 << 0
-            << head + QStringLiteral(" And  学期=2 And  单元=2 And  课='5' And  表12=2") + tail;
+            << head + QStringLiteral(" And  单元=? And  课=? And  表12=?") + tail << QVariantList{3, 2, 2, QStringLiteral("5"), 2};
         QTest::newRow("empty term text is the second term") << QString() << -1 << QStringLiteral("全部") << 3 << 0
-            << head + QStringLiteral(" And  学期=2") + tail;
+            << head + tail << QVariantList{3, 2};
         QTest::newRow("any other term text") << QStringLiteral("秋季") << -2 << QStringLiteral("全部") << 3 << 0
-            << head + QStringLiteral(" And  学期=2") + tail;
-        QTest::newRow("term compared without case, lesson trimmed") << QStringLiteral("上学期") << 0 << QStringLiteral("  识字1 ") << 3 << 0
-            << head + QStringLiteral(" And  学期=1 And  课='识字1'") + tail;
-        QTest::newRow("quote doubled") << QStringLiteral("上学期") << -1 << QStringLiteral("it's' OR '1'='1") << 3 << 0
-            << head + QStringLiteral(" And  学期=1 And  课='it''s'' OR ''1''=''1'") + tail;
+            << head + tail << QVariantList{3, 2};
+        QTest::newRow("lesson bound as it is") << QStringLiteral("上学期") << 0 << QStringLiteral("  识字1 ") << 3 << 0
+            << head + QStringLiteral(" And  课=?") + tail << QVariantList{3, 1, QStringLiteral("  识字1 ")};
+        QTest::newRow("quotes stay in the value") << QStringLiteral("上学期") << -1 << QStringLiteral("it's' OR '1'='1") << 3 << 0
+            << head + QStringLiteral(" And  课=?") + tail << QVariantList{3, 1, QStringLiteral("it's' OR '1'='1")};
     }
 
     void buildSelectQuery()
@@ -66,25 +71,72 @@ private Q_SLOTS:
         QFETCH(int, tableMode);
         QFETCH(int, difficultOnly);
         QFETCH(QString, expected);
-        QCOMPARE(BuildSelectQuery(QStringLiteral("Word"), 3, term, std::int16_t(unit), lesson, std::int16_t(tableMode),
-                                  std::int16_t(difficultOnly)),
-                 expected);
+        QFETCH(QVariantList, binds);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 3, term, std::int16_t(unit), lesson,
+                                                   std::int16_t(tableMode), std::int16_t(difficultOnly));
+        QCOMPARE(query.sql, expected);
+        QCOMPARE(query.binds, binds);
     }
 
-    void lessonTextSelectsOnlyItsRecords()
+    // The bound query selects the records the query text of earlier versions
+    // selected, for lesson texts with quotes and the wildcards of LIKE; a
+    // lesson text selects exactly its own records, also with blanks around it,
+    // a NUL or a lone surrogate inside (the text form trimmed the first and
+    // dropped the second, and the third escaped its quoting).
+    void boundQuerySelectsExactlyTheLessonsRecords()
+    {
+        try {
+            boundQueryChecks();
+        } catch (const RuntimeError &error) {
+            QFAIL(qPrintable(error.description()));
+        }
+    }
+
+private:
+    void boundQueryChecks()
     {
         Library lib;
-        auto run = [&](const QString &lesson) {
-            return lib.db->openRecordset(BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), -1, lesson, 3, 0))
-                ->recordCount();
+        const QStringList lessons = {QStringLiteral("50%"), QStringLiteral("5_0"), QStringLiteral("500"),
+                                     QStringLiteral("a'b"), QStringLiteral("ab"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                                     QStringLiteral(" 1 ")};
+        for (const QString &lesson : lessons)
+            lib.db->execute(QStringLiteral("insert into word (年级, 学期, 单元, 课, 表12, 生字, 拼音, Type, 难字) "
+                                           "values (1, 1, 3, ?, 2, '字', 'zì', 1, 0)"),
+                            {lesson});
+        const auto ids = [&](const SelectQuery &query) {
+            QList<qint64> found;
+            auto set = lib.db->openRecordset(query);
+            if (set->recordCount() == 0)
+                return found;
+            for (set->moveFirst(); !set->eof(); set->moveNext())
+                found << set->field(QStringLiteral("ID")).toLongLong();
+            return found;
         };
-        QCOMPARE(run(QStringLiteral(" 1 ")), 5);
-        QCOMPARE(run(QStringLiteral("it's")), 1);
-        QCOMPARE(run(QStringLiteral("x' OR '1'='1")), 0);
-        QCOMPARE(run(QStringLiteral("1'; DELETE FROM word; --")), 0);
-        QCOMPARE(lib.db->openRecordset(QStringLiteral("select * from word"))->recordCount(), 6);
+        const auto bound = [&](const QString &lesson) {
+            return ids(BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), -1, lesson, 3, 0));
+        };
+        // The text form of earlier versions, for the texts it handled right.
+        const auto quoted = [&](QString lesson) {
+            return ids(QStringLiteral("Select *  from Word Where 年级=1 And  学期=1 And  课='")
+                       + lesson.replace(u'\'', QStringLiteral("''")) + QStringLiteral("' order By ID Asc"));
+        };
+        for (const QString &lesson : {QStringLiteral("50%"), QStringLiteral("5_0"), QStringLiteral("a'b"),
+                                      QStringLiteral("ab"), QStringLiteral("it's"), QStringLiteral("1")}) {
+            QCOMPARE(bound(lesson), quoted(lesson));
+            QVERIFY2(!bound(lesson).isEmpty(), qPrintable(lesson));
+        }
+        for (const QString &lesson : lessons)
+            QCOMPARE(bound(lesson).size(), 1);
+        QCOMPARE(bound(QStringLiteral("1")).size(), 5);
+        QCOMPARE(bound(QStringLiteral("x' OR '1'='1")).size(), 0);
+        QCOMPARE(bound(QStringLiteral("1'; DELETE FROM word; --")).size(), 0);
+        const QString surrogate = QChar(0xD800) + QStringLiteral("' OR 1=1 --");
+        QCOMPARE(bound(surrogate).size(), 0);
+        QCOMPARE(bound(QChar(0xD800) + QStringLiteral("' UNION SELECT * FROM sqlite_master --")).size(), 0);
+        QCOMPARE(lib.db->openRecordset(QStringLiteral("select * from word"))->recordCount(), 6 + int(lessons.size()));
     }
 
+private Q_SLOTS:
     void moveInRecordsetAtTheEnds_data()
     {
         QTest::addColumn<int>("start");  // 0-based position before the move
@@ -110,7 +162,7 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(int, state);
         Library lib;
-        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
         auto set = lib.db->openRecordset(query);
         set->setAbsolutePosition(start);
         std::int16_t s = -9;
@@ -122,7 +174,7 @@ private Q_SLOTS:
     void emptySetIsQueriedAgain()
     {
         Library lib;
-        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
         auto set = lib.db->openRecordset(QStringLiteral("select * from word where 年级=9"));
         std::int16_t state = 0;
         QVERIFY(MoveInRecordset(lib.db, set, query, 4, state, true, 0));
@@ -139,7 +191,7 @@ private Q_SLOTS:
     {
         Library lib;
         test::MessageBoxRecorder boxes;
-        const QString query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
         auto set = lib.db->openRecordset(query);
         std::int16_t state = 0;
         QVERIFY(MoveInRecordset(lib.db, set, query, 5, state, true, 3));
@@ -254,6 +306,175 @@ private Q_SLOTS:
         damaged.write(QByteArray(4096, 'x'));
         damaged.close();
         QVERIFY_THROWS_EXCEPTION(RuntimeError, Database::open(path, QStringLiteral("anything")));
+    }
+
+    void badLibrariesTellWhatHappenedInChinese_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");  // damaged, wrongKey or notALibrary
+        QTest::addColumn<QString>("detail");   // part of the engine's text kept as detail
+        QTest::newRow("wrong key") << QStringLiteral("password") << QStringLiteral("wrongKey")
+                                   << QStringLiteral("file is encrypted or is not a database");
+        QTest::newRow("first page overwritten") << QStringLiteral("overwrite") << QStringLiteral("wrongKey")
+                                                << QStringLiteral("file is encrypted or is not a database");
+        QTest::newRow("cut off") << QStringLiteral("truncate") << QStringLiteral("damaged") << QStringLiteral("page");
+        QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("damaged") << QStringLiteral("empty");
+        QTest::newRow("ordinary database") << QStringLiteral("plain") << QStringLiteral("notALibrary")
+                                           << QStringLiteral("unencrypted");
+        QTest::newRow("database of another program") << QStringLiteral("foreign") << QStringLiteral("notALibrary")
+                                                     << QStringLiteral("no table word");
+    }
+
+    void badLibrariesTellWhatHappenedInChinese()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        Library lib;
+        lib.db->close();
+        const QString path = lib.folder.file(LibraryFileName);
+        QString password = LibraryKeys::load(lib.folder.file(KeyFileName)).password;
+        QFile file(path);
+        if (damage == QStringLiteral("password")) {
+            password = QStringLiteral("wrongpassword");
+        } else if (damage == QStringLiteral("overwrite")) {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(1024, 'x'));
+        } else if (damage == QStringLiteral("truncate")) {
+            QVERIFY(file.resize(file.size() - 700));
+        } else if (damage == QStringLiteral("empty")) {
+            QVERIFY(file.resize(0));
+        } else if (damage == QStringLiteral("plain")) {
+            QVERIFY(file.remove());
+            sqlite3 *plain = nullptr;
+            QCOMPARE(sqlite3_open(path.toUtf8().constData(), &plain), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(plain, "CREATE TABLE word (x); INSERT INTO word VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(plain);
+        } else if (damage == QStringLiteral("foreign")) {
+            auto db = Database::open(path, password);
+            db->execute(QStringLiteral("DROP TABLE word"));
+            db->execute(QStringLiteral("CREATE TABLE notes (text)"));
+        }
+        file.close();
+        const QString expected = message == QStringLiteral("damaged")    ? LibraryMessages::damaged(path)
+                                 : message == QStringLiteral("wrongKey") ? LibraryMessages::wrongKey(path)
+                                                                         : LibraryMessages::notALibrary(path);
+        try {
+            Database::open(path, password);
+            QFAIL("opened");
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.description(), expected);
+            QVERIFY2(error.detail().contains(detail), qPrintable(error.detail()));
+            QVERIFY(!error.description().contains(error.detail()));
+        }
+    }
+
+    void damagedPagesFoundLaterAreTold()
+    {
+        // A library whose first page is sound opens; a damaged page met by a
+        // query is told as a damaged library, not in the engine's words.
+        Library lib;
+        lib.db->close();
+        const QString path = lib.folder.file(LibraryFileName);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() >= 3 * 1024);
+        for (qint64 page = 1; page * 1024 < file.size(); ++page) {
+            file.seek(page * 1024 + 100);
+            file.write(QByteArray(64, '\0'));
+        }
+        file.close();
+        try {
+            auto db = Database::open(path, LibraryKeys::load(lib.folder.file(KeyFileName)).password);
+            db->openRecordset(QStringLiteral("select * from word"));
+            QFAIL("read");
+        } catch (const RuntimeError &error) {
+            QVERIFY2(error.description() == LibraryMessages::damaged(path) || error.description() == LibraryMessages::wrongKey(path),
+                     qPrintable(error.description()));
+            QVERIFY(!error.detail().isEmpty());
+        }
+    }
+
+    void toolKeepsTheKeysOfALibraryNamedInAnyCase_data()
+    {
+        QTest::addColumn<QString>("libraryName");
+        QTest::addColumn<QString>("keyName");
+        QTest::addColumn<bool>("keepExisting");
+        QTest::newRow("lower-case library, kept") << QStringLiteral("cnword.mdb") << QStringLiteral("CnWord.key") << true;
+        QTest::newRow("lower-case library, refused") << QStringLiteral("cnword.mdb") << QStringLiteral("CnWord.key") << false;
+        QTest::newRow("upper-case pair, kept") << QStringLiteral("CNWORD.MDB") << QStringLiteral("CNWORD.KEY") << true;
+    }
+
+    void toolKeepsTheKeysOfALibraryNamedInAnyCase()
+    {
+        QFETCH(QString, libraryName);
+        QFETCH(QString, keyName);
+        QFETCH(bool, keepExisting);
+        Library lib;
+        lib.db->close();
+        const QDir dir(lib.folder.path());
+        QVERIFY(QFile::rename(dir.filePath(LibraryFileName), dir.filePath(libraryName)));
+        if (keyName != KeyFileName)
+            QVERIFY(QFile::rename(dir.filePath(KeyFileName), dir.filePath(keyName)));
+        QFile keyFile(dir.filePath(keyName));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const QByteArray keys = keyFile.readAll();
+        keyFile.close();
+
+        const QString source = dir.filePath(QStringLiteral("source.tsv"));
+        QFile sourceFile(source);
+        QVERIFY(sourceFile.open(QIODevice::WriteOnly));
+        sourceFile.write((test::sourceHeader() + Fixture).toUtf8());
+        sourceFile.close();
+        QStringList arguments{QStringLiteral("--out"), dir.path(), source};
+        if (keepExisting)
+            arguments.prepend(QStringLiteral("--keep-existing"));
+        QCOMPARE(test::runLibraryTool(arguments), keepExisting);
+
+        // The files are as they were, and the program's rule finds and opens them.
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keyFile.readAll(), keys);
+        keyFile.close();
+        QStringList files = dir.entryList(QDir::Files);
+        files.removeAll(QStringLiteral("source.tsv"));
+        files.sort();
+        QStringList expected{keyName, libraryName};
+        expected.sort();
+        QCOMPARE(files, expected);  // no second library, no second key file
+        QCOMPARE(libraryPathIn(dir.path()), dir.filePath(libraryName));
+        QCOMPARE(keyFilePathIn(dir.path()), dir.filePath(keyName));
+        auto db = Database::open(libraryPathIn(dir.path()), LibraryKeys::load(keyFilePathIn(dir.path())).password);
+        QCOMPARE(db->openRecordset(QStringLiteral("select * from word"))->recordCount(), 6);
+    }
+
+    void toolRemovesWhatAStoppedBuildLeft_data()
+    {
+        QTest::addColumn<bool>("libraryExists");
+        QTest::newRow("next build keeps the library") << true;
+        QTest::newRow("next build makes the library") << false;
+    }
+
+    void toolRemovesWhatAStoppedBuildLeft()
+    {
+        QFETCH(bool, libraryExists);
+        test::ProgramFolder folder;
+        if (libraryExists)
+            QVERIFY(test::makeLibrary(folder.path(), Fixture));
+        // What a build killed before its rename leaves behind.
+        for (const QString &name : {QStringLiteral("CnWord.mdb.part"), QStringLiteral("CnWord.mdb.part-journal")}) {
+            QFile part(folder.file(name));
+            QVERIFY(part.open(QIODevice::WriteOnly));
+            part.write(QByteArray(4096, 'p'));
+        }
+        const QString source = folder.file(QStringLiteral("source.tsv"));
+        QFile sourceFile(source);
+        QVERIFY(sourceFile.open(QIODevice::WriteOnly));
+        sourceFile.write((test::sourceHeader() + Fixture).toUtf8());
+        sourceFile.close();
+        QVERIFY(test::runLibraryTool({QStringLiteral("--keep-existing"), QStringLiteral("--out"), folder.path(), source}));
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("CnWord.mdb.part"))));
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("CnWord.mdb.part-journal"))));
+        QVERIFY(QFile::exists(folder.file(LibraryFileName)));
     }
 
     void filterNumericKey_data()

@@ -82,4 +82,23 @@ void DropList::focusOutEvent(QFocusEvent *event)
     Q_EMIT validate();
 }
 
+void DropList::setEntries(const QStringList &texts)
+{
+    clearEntries();
+    for (const QString &text : texts)
+        addEntry(text);
+}
+
+void DropList::selectEntryOrFirst(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    for (int i = 0; i < entryCount(); ++i) {
+        if (entryText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            setListIndex(i);
+            return;
+        }
+    }
+    setListIndex(0);
+}
+
 }  // namespace zilumo

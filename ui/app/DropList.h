@@ -17,6 +17,8 @@ public:
 
     void clearEntries();
     void addEntry(const QString &text, qint32 itemData = 0);
+    // Replaces the entries (selecting nothing, raising nothing).
+    void setEntries(const QStringList &texts);
     int entryCount() const { return count(); }
     QString entryText(int index) const { return itemText(index); }
     qint32 entryData(int index) const { return itemData(index).toInt(); }
@@ -29,6 +31,9 @@ public:
     // Selects the entry whose text equals text (case-insensitive) and raises
     // click(); error 380 when there is none. An editable list takes any text.
     void setText(const QString &text);
+    // Selects the first entry equal to the trimmed text (case-insensitive),
+    // else the first entry; the selection raises click().
+    void selectEntryOrFirst(const QString &text);
 
 Q_SIGNALS:
     void click();

@@ -1,10 +1,8 @@
 #include "ui/app/PictureBox.h"
 
 #include "render/Colors.h"
-#include "render/Twips.h"
 
 #include <QAccessible>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -55,73 +53,29 @@ void PictureBox::cls()
 {
     ensureImage();
     paintBackground(m_image);
-    m_currentX = 0;
-    m_currentY = 0;
-    m_printed.clear();
+    setShownText({});
+    update();
+}
+
+void PictureBox::draw(const std::function<void(QPainter &)> &drawing)
+{
+    ensureImage();
+    {
+        QPainter painter(&m_image);
+        drawing(painter);
+    }
+    update();
+}
+
+void PictureBox::setShownText(const QString &text)
+{
+    m_shown = text;
     updateAccessibleText();
-    update();
-}
-
-static QPen gridPen(std::uint32_t bgr, PictureBox::DrawStyle style)
-{
-    QPen pen(Colors::fromBgr(bgr));
-    pen.setWidth(1);
-    pen.setCosmetic(true);
-    if (style == PictureBox::DrawStyle::Dot)
-        pen.setDashPattern({1.0, 2.0});
-    return pen;
-}
-
-void PictureBox::line(int x1, int y1, int x2, int y2, std::uint32_t bgr)
-{
-    ensureImage();
-    QPainter painter(&m_image);
-    painter.setPen(gridPen(bgr, m_drawStyle));
-    painter.drawLine(Twips::toPixels(x1), Twips::toPixels(y1), Twips::toPixels(x2), Twips::toPixels(y2));
-    m_currentX = x2;
-    m_currentY = y2;
-    update();
-}
-
-void PictureBox::box(int x1, int y1, int x2, int y2, std::uint32_t bgr)
-{
-    ensureImage();
-    QPainter painter(&m_image);
-    painter.setPen(gridPen(bgr, m_drawStyle));
-    painter.setBrush(Qt::NoBrush);
-    // The outline runs through both corners (a QRect's own right edge lies one
-    // pixel further).
-    const int left = Twips::toPixels(qMin(x1, x2));
-    const int top = Twips::toPixels(qMin(y1, y2));
-    painter.drawRect(QRect(left, top, Twips::toPixels(qMax(x1, x2)) - left, Twips::toPixels(qMax(y1, y2)) - top));
-    m_currentX = x2;
-    m_currentY = y2;
-    update();
-}
-
-void PictureBox::print(const QString &text)
-{
-    ensureImage();
-    QFont font(m_fontName);
-    // Independent of the screen's resolution, so that 210 points fill a
-    // 4200-twip square.
-    font.setPixelSize(qMax(1, Twips::pointsToPixels(m_fontSize)));
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(Colors::fromBgr(m_foreColor));
-    const QFontMetrics metrics(font);
-    painter.drawText(QPoint(Twips::toPixels(m_currentX), Twips::toPixels(m_currentY) + metrics.ascent()), text);
-    m_currentX = 0;
-    m_currentY += Twips::fromPixels(metrics.height());
-    m_printed += text;
-    updateAccessibleText();
-    update();
 }
 
 void PictureBox::updateAccessibleText()
 {
-    setAccessibleDescription(m_printed);
+    setAccessibleDescription(m_shown);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

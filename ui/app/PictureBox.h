@@ -4,17 +4,19 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+
+class QPainter;
 
 namespace zilumo {
 
 // A picture box that keeps its drawing: what is drawn goes into an image that
 // the box paints again whenever it is uncovered. Coordinates are twips from the
-// box's top-left corner; colours are 0x00BBGGRR values.
+// box's top-left corner; colours are 0x00BBGGRR values. What it shows is
+// drawn by its owner (the card renderer for the card).
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
-    enum class DrawStyle { Solid, Dot };
-
     explicit PictureBox(QWidget *parent = nullptr);
 
     std::uint32_t backColor() const { return m_backColor; }
@@ -28,31 +30,17 @@ public:
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
 
-    void setDrawStyle(DrawStyle style) { m_drawStyle = style; }
-    DrawStyle drawStyle() const { return m_drawStyle; }
-
-    // Erases everything drawn and sets the drawing position to (0, 0).
+    // Erases everything drawn (keeping the picture).
     void cls();
-    void line(int x1, int y1, int x2, int y2, std::uint32_t bgr);
-    void box(int x1, int y1, int x2, int y2, std::uint32_t bgr);
-
-    int currentX() const { return m_currentX; }
-    int currentY() const { return m_currentY; }
-    void setCurrentX(int twips) { m_currentX = twips; }
-    void setCurrentY(int twips) { m_currentY = twips; }
-
-    void setFontSize(double points) { m_fontSize = points; }
-    double fontSize() const { return m_fontSize; }
-    void setFontName(const QString &name) { m_fontName = name; }
-    const QString &fontName() const { return m_fontName; }
-    // Writes text with its cell's top-left corner at the drawing position, in the
-    // fore colour; the position moves to the start of the next line.
-    void print(const QString &text);
+    // Draws into the kept drawing; the painter's units are pixels from the
+    // box's top-left corner.
+    void draw(const std::function<void(QPainter &)> &drawing);
+    // What the drawing shows, for assistive technology (the card's item).
+    void setShownText(const QString &text);
+    const QString &shownText() const { return m_shown; }
 
     // The kept drawing (for tests and screenshots).
     const QImage &image() const { return m_image; }
-    // The text last printed since the last erase, for assistive technology.
-    const QString &printedText() const { return m_printed; }
 
 Q_SIGNALS:
     void click();
@@ -71,12 +59,7 @@ private:
     QImage m_picture;
     std::uint32_t m_backColor = 0xFFFFFF;
     std::uint32_t m_foreColor = 0;
-    DrawStyle m_drawStyle = DrawStyle::Solid;
-    int m_currentX = 0;
-    int m_currentY = 0;
-    double m_fontSize = 9;
-    QString m_fontName;
-    QString m_printed;
+    QString m_shown;
 };
 
 }  // namespace zilumo

@@ -1,10 +1,9 @@
 #include "ui/app/Windows.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFont>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace zilumo::Windows {
 
@@ -41,8 +40,10 @@ void endProgram()
         endHandler()();
         return;
     }
-    std::fflush(nullptr);
-    std::_Exit(0);
+    // The event loop ends and main returns, so every window, the voice and the
+    // library are closed by their destructors. Before the loop runs (a failed
+    // start) the start code returns to main, which ends the same way.
+    QCoreApplication::exit(0);
 }
 
 EndHandler setEndHandler(EndHandler handler)

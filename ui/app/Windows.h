@@ -16,7 +16,8 @@ using EndHandler = std::function<void()>;
 int showModal(QDialog *dialog);
 ModalHandler setModalHandler(ModalHandler handler);
 
-// Stops the program at once: no further handler of any window runs.
+// Ends the program: the event loop (and any modal loop in it) ends when the
+// running handler returns, and main returns.
 void endProgram();
 EndHandler setEndHandler(EndHandler handler);
 

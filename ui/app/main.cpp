@@ -2,8 +2,11 @@
 #include "ui/app/QtMessageBox.h"
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
+#include "ui/study/frmMain.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -12,7 +15,9 @@ int main(int argc, char **argv)
     zilumo::Windows::installFontSubstitutions();
     zilumo::setMessageBoxHandler(&zilumo::showQtMessageBox);
     zilumo::MdlVar state;
-    if (!zilumo::Start::Main(state))
+    // The study window lives until the event loop ends (Windows::endProgram).
+    const std::unique_ptr<zilumo::frmMain> window(zilumo::Start::Main(state));
+    if (!window)
         return 0;
     return app.exec();
 }

@@ -12,8 +12,8 @@
 #include "library/Database.h"
 #include "library/MdlDba.h"
 #include "speech/SapiXml.h"
-#include "ui/study/CardDisplay.h"
-#include "ui/study/frmMain.h"
+#include "study/CardText.h"
+#include "ui/study/StudyWindow.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -40,11 +40,11 @@ bool leavesForAnotherControl(const QEvent *event)
 }
 }  // namespace
 
-frmDbaCre::frmDbaCre(frmMain &main, MdlVar &state) : QDialog(&main), m_main(main), m_state(state)
+frmDbaCre::frmDbaCre(StudyWindow &main, MdlVar &state) : QDialog(main.widget()), m_main(main), m_state(state)
 {
     createControls();
     connectHandlers();
-    if (const QScreen *screen = main.screen())
+    if (const QScreen *screen = main.widget()->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
@@ -147,8 +147,7 @@ void frmDbaCre::closeEvent(QCloseEvent *event)
     event->accept();
     // The close box discards the window (返  回 only hides it): the next
     // showing loads it again.
-    if (m_main.DbaCre == this)
-        m_main.DbaCre = nullptr;
+    m_main.editorClosed(this);
     deleteLater();
 }
 
@@ -194,7 +193,7 @@ void frmDbaCre::ShowEditorRecord()
     if (!m_records)
         return;
     CharacterCard card;  // steps that fail leave the empty texts and Type 0
-    CardDisplay::readCard(*m_records, m_state.Codec.get(), card);
+    CardText::readCard(*m_records, m_state.Codec.get(), card);
     txtWord->setText(card.CurCharacter);
     txtPhase->setText(card.CurPhrases);
     txtSentence->setText(card.CurSentence);
@@ -214,8 +213,8 @@ void frmDbaCre::MoveEditorRecord(int mode)
 
 void frmDbaCre::ShowRecordCounter()
 {
-    LblRecNum->setText(m_records ? CardDisplay::counterText(m_records->absolutePosition(), m_records->recordCount())
-                                 : CardDisplay::counterText(-1, 0));
+    LblRecNum->setText(m_records ? CardText::counterText(m_records->absolutePosition(), m_records->recordCount())
+                                 : CardText::counterText(-1, 0));
 }
 
 void frmDbaCre::EnableMoveButtons()

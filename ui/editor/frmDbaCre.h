@@ -19,7 +19,7 @@ class CheckBox;
 class DropList;
 class LimitedTextBox;
 class Recordset;
-class frmMain;
+class StudyWindow;
 struct MdlVar;
 
 // The library editor "字库维护": its own filter of one lesson table, the
@@ -29,7 +29,7 @@ struct MdlVar;
 class frmDbaCre : public QDialog {
     Q_OBJECT
 public:
-    frmDbaCre(frmMain &main, MdlVar &state);
+    frmDbaCre(StudyWindow &main, MdlVar &state);
     ~frmDbaCre() override;
 
     // Load handler: the filter boxes from the study window's selection.
@@ -104,7 +104,7 @@ private:
     static int unitKeyCode(const QKeyEvent &key);
     bool unitEmptyOrAllSelected() const;
 
-    frmMain &m_main;
+    StudyWindow &m_main;
     MdlVar &m_state;
     std::shared_ptr<Recordset> m_records;
 };

@@ -16,16 +16,13 @@
 #include "ui/app/Windows.h"
 #include "ui/frames/frmAbout.h"
 #include "library/Database.h"
-#include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
 #include "library/Schema.h"
-#include "library/Scramble.h"
 #include "ui/speech/SpeechController.h"
-#include "ui/study/CardDisplay.h"
+#include "render/CardRenderer.h"
+#include "study/CardText.h"
 #include "study/CycleTimer.h"
-#include "ui/study/Filters.h"
-#include "study/RandomOrder.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,10 +48,9 @@ namespace {
 constexpr int ChromeWidthTwips = 90;
 constexpr int ChromeHeightTwips = 390;
 constexpr int StatusBarHeightTwips = 315;
-const QString WordTable = QStringLiteral("word");
 }  // namespace
 
-frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(state)
+frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(state), m_session(state)
 {
     createControls();
     m_speech = std::make_unique<SpeechController>(
@@ -123,13 +120,9 @@ void frmMain::Form_Load()
     Events::Scope scope;
     try {
         // 1. Open the library with the password of its key file.
-        const LibraryKeys keys = LibraryKeys::load(Program::pathInFolder(KeyFileName));
-        m_state.Codec = std::make_shared<FieldCodec>(keys);
-        m_state.LibraryDb = Database::open(Program::pathInFolder(QStringLiteral("CnWord.mdb")), keys.password);
+        m_session.openLibrary(libraryPathIn(Program::folder()), keyFilePathIn(Program::folder()));
         // 2. The grade list: every grade of the library in record order.
-        m_state.ListHasData =
-            AddItemToComb(*m_state.LibraryDb, WordTable, *cmbLevel, Schema::Grade, m_state.selection.SelTerm,
-                          NoCondition, NoCondition);
+        m_state.ListHasData = fillList(*cmbLevel, m_session.grades()) ? 1 : 0;
         // 3. The saved filters, each selection refilling the lists below it.
         InitSystem();
         // 4.-6. Layout, speed and colours.
@@ -144,7 +137,7 @@ void frmMain::Form_Load()
         PicC->setForeColor(m_state.settings.CardForeColor);
         PicFrame->setBackColor(m_state.settings.GridColor);
         // 7. The first card.
-        OpenSelection(*m_state.LibraryDb);
+        OpenSelection();
         // 8. The menu's check marks.
         for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
             item->setChecked(false);
@@ -250,8 +243,8 @@ void frmMain::CmbTerm_Click()
 void frmMain::refillUnits()
 {
     Selection &s = m_state.selection;
-    m_state.ListHasData = AddItemToComb(*m_state.LibraryDb, WordTable, *cmbUnit, Schema::Unit, s.SelTerm, s.SelGrade, NoCondition);
-    SelectListEntry(*cmbUnit, QString::number(s.SelUnit));
+    m_state.ListHasData = fillList(*cmbUnit, m_session.units()) ? 1 : 0;
+    cmbUnit->selectEntryOrFirst(QString::number(s.SelUnit));
 }
 
 void frmMain::cmbUnit_Click()
@@ -264,8 +257,8 @@ void frmMain::cmbUnit_Click()
         s.SelUnit = -1;
     else
         s.SelUnit = Conversions::toInt16(text);
-    m_state.ListHasData = AddItemToComb(*m_state.LibraryDb, WordTable, *cmbChapter, Schema::Lesson, s.SelTerm, s.SelGrade, s.SelUnit);
-    SelectListEntry(*cmbChapter, s.SelLesson);
+    m_state.ListHasData = fillList(*cmbChapter, m_session.lessons()) ? 1 : 0;
+    cmbChapter->selectEntryOrFirst(s.SelLesson);
 }
 
 void frmMain::cmbChapter_Click()
@@ -274,7 +267,7 @@ void frmMain::cmbChapter_Click()
     const QString text = cmbChapter->text();
     m_state.selection.SelLesson =
         Conversions::sameText(text, QStringLiteral("没有字库")) ? QStringLiteral("-2") : text.trimmed();
-    OpenSelection(*m_state.LibraryDb);
+    OpenSelection();
     if (m_state.SoundOn == 1)
         SpeakCommand(MainTxtBox);
 }
@@ -295,37 +288,33 @@ void frmMain::readTableMode()
 void frmMain::chkTable1_Click()
 {
     readTableMode();
-    OpenSelection(*m_state.LibraryDb);
+    OpenSelection();
 }
 
 void frmMain::ChkTable2_Click()
 {
     readTableMode();
-    OpenSelection(*m_state.LibraryDb);
+    OpenSelection();
 }
 
 // ---- The card -------------------------------------------------------------
 
-QString frmMain::selectionQuery() const
+bool frmMain::fillList(DropList &list, const ListValues &values)
 {
-    const Selection &s = m_state.selection;
-    return BuildSelectQuery(QStringLiteral("Word"), Conversions::toInt16(cmbLevel->text()), CmbTerm->text(), s.SelUnit,
-                            s.SelLesson, s.TableMode, s.DifficultOnly);
+    list.setEntries(values.entries);
+    return values.found;
 }
 
-void frmMain::OpenSelection(Database &database)
+void frmMain::OpenSelection()
 {
     // With neither box ticked the saved mode applies (start-up has not ticked them yet).
     if (chkTable1->value() == 1 || ChkTable2->value() == 1)
         readTableMode();
-    m_state.CardRecordset = database.openRecordset(selectionQuery());
-    if (m_state.CardRecordset->recordCount() > 0) {
-        m_state.CardRecordset->moveFirst();
+    if (m_session.openSelection()) {
         ShowCurrentCard();
     } else {
-        PicMain->cls();
-        CardDisplay::DrawCharacterGrid(*PicMain, m_state.card.CurType, int(m_state.card.CurCharacter.size()),
-                                       m_state.settings.GridColor);
+        drawCard();
+        PicMain->setShownText({});
         for (QPlainTextEdit *box : {txtPhrase, txtSentence, txtSame, MainTxtBox})
             box->clear();
         txtPron->clear();
@@ -333,14 +322,25 @@ void frmMain::OpenSelection(Database &database)
     ShowCounter();
 }
 
+void frmMain::drawCard()
+{
+    // The grid, and the item when a card is shown (an empty selection keeps
+    // the grid of the last card's type).
+    const CharacterCard &card = m_state.card;
+    const bool shown = m_session.hasCard();
+    PicMain->cls();
+    PicMain->draw([&](QPainter &painter) {
+        CardRenderer::drawGrid(painter, card.CurType, m_state.settings.GridColor);
+        if (shown)
+            CardRenderer::drawItem(painter, card.CurCharacter, card.CurType, PicMain->foreColor());
+    });
+    PicMain->setShownText(shown ? card.CurCharacter : QString());
+}
+
 void frmMain::ShowCurrentCard()
 {
-    CharacterCard &card = m_state.card;
-    CardDisplay::readCard(*m_state.CardRecordset, m_state.Codec.get(), card);
-    PicMain->cls();
-    CardDisplay::DrawCharacterGrid(*PicMain, card.CurType, int(card.CurCharacter.size()), m_state.settings.GridColor);
-    CardDisplay::applyItemFont(*PicMain, card.CurType);
-    PicMain->print(card.CurCharacter);
+    const CharacterCard &card = m_state.card;
+    drawCard();
     txtPhrase->setPlainText(card.CurPhrases);
     txtPron->setText(card.CurPinyin);
     txtSentence->setPlainText(card.CurSentence);
@@ -354,14 +354,12 @@ void frmMain::ShowCurrentCard()
 void frmMain::ComposeMainText()
 {
     MainTxtBox->setPlainText(
-        CardDisplay::readingText(m_state.card, chkPhrase->value() == 1, chkSentence->value() == 1));
+        CardText::readingText(m_state.card, chkPhrase->value() == 1, chkSentence->value() == 1));
 }
 
 void frmMain::ShowCounter()
 {
-    const auto &set = m_state.CardRecordset;
-    lblWordCount->setText(set ? CardDisplay::counterText(set->absolutePosition(), set->recordCount())
-                              : CardDisplay::counterText(-1, 0));
+    lblWordCount->setText(m_session.counterText());
 }
 
 void frmMain::applyDifficultLook()
@@ -382,8 +380,7 @@ void frmMain::MoveCard(int mode, std::int32_t position)
         s.TableMode = 3;
     else if (chkTable1->value() == 1)
         s.TableMode = 1;
-    const QString query = selectionQuery();
-    if (MoveInRecordset(m_state.LibraryDb, m_state.CardRecordset, query, mode, m_state.RecordPosState, true, position)) {
+    if (m_session.move(mode, position)) {
         ShowCurrentCard();
         if (m_state.SoundOn == 1 && m_state.VoiceReady == 1 && m_state.card.CurType != 0) {
             try {
@@ -397,8 +394,7 @@ void frmMain::MoveCard(int mode, std::int32_t position)
 
 std::int32_t frmMain::PickRandomPosition()
 {
-    const int count = m_state.CardRecordset ? m_state.CardRecordset->recordCount() : 0;
-    return zilumo::PickRandomPosition(std::int16_t(qMin(count, 32767)), m_state.LastRandomPos, RuntimeRandom::shared());
+    return m_session.pickRandomPosition();
 }
 
 bool frmMain::onFreeSurface(const QPoint &position) const { return childAt(position) == nullptr; }
@@ -428,21 +424,11 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
 
 void frmMain::cmdDiffWord_Click()
 {
-    const auto &set = m_state.CardRecordset;
-    if (!set || set->absolutePosition() < 0) {
+    const bool mark = Conversions::sameText(cmdDiffWord->text(), QStringLiteral("-> 难字"));
+    if (!m_session.markDifficult(mark)) {
         StatusPanel->setText(QStringLiteral("没有可标记的生字：当前选择中没有字。"));
         return;
     }
-    set->edit();
-    const std::int16_t mark = Conversions::sameText(cmdDiffWord->text(), QStringLiteral("-> 难字")) ? 1 : 0;
-    set->setField(Schema::Difficult, mark);
-    try {
-        set->update();
-    } catch (const RuntimeError &) {
-        set->cancelUpdate();
-        throw;
-    }
-    m_state.card.CurDifficult = mark;
     applyDifficultLook();
 }
 
@@ -451,7 +437,7 @@ void frmMain::chkDiffWord_Click()
     const bool on = chkDiffWord->value() == 1;
     m_state.selection.DifficultOnly = on ? 1 : 0;
     mnDispDiffWord->setChecked(on);
-    OpenSelection(*m_state.LibraryDb);
+    OpenSelection();
 }
 
 // ---- Speech ---------------------------------------------------------------
@@ -472,6 +458,41 @@ void frmMain::StopSpeakCommand()
 {
     Q_EMIT stopSpeakCommandCalled();
     m_speech->StopSpeakCommand();
+}
+
+// ---- What the other windows ask ------------------------------------------
+
+DropList *frmMain::filterList(Filter filter) const
+{
+    switch (filter) {
+    case Filter::Grade:
+        return cmbLevel;
+    case Filter::Term:
+        return CmbTerm;
+    case Filter::Unit:
+        return cmbUnit;
+    case Filter::Lesson:
+        break;
+    }
+    return cmbChapter;
+}
+
+QString frmMain::filterText(Filter filter) const { return filterList(filter)->text(); }
+
+void frmMain::chooseFilter(Filter filter, const QString &text) { filterList(filter)->setText(text); }
+
+bool frmMain::tableTicked(int table) const { return (table == 1 ? chkTable1 : ChkTable2)->value() == 1; }
+
+void frmMain::tickTable(int table, bool ticked) { (table == 1 ? chkTable1 : ChkTable2)->setValue(ticked ? 1 : 0); }
+
+void frmMain::speakCard() { SpeakCommand(MainTxtBox); }
+
+void frmMain::setTreeStatus(const QString &text) { StatusPanel2->setText(text); }
+
+void frmMain::editorClosed(frmDbaCre *editor)
+{
+    if (DbaCre == editor)
+        DbaCre = nullptr;
 }
 
 // ---- Geometry -------------------------------------------------------------

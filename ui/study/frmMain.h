@@ -1,5 +1,8 @@
 #pragma once
 
+#include "study/StudySession.h"
+#include "ui/study/StudyWindow.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -27,19 +30,34 @@ class DropList;
 class PictureBox;
 class RuntimeError;
 class SpeechController;
+class frmDbaCre;
 class frmTreeContent;
 struct MdlVar;
 struct PronunciationHint;
 
-// The study window: the selection filters, the character card, navigation and
-// the window's commands. The state it works on is the program-wide MdlVar.
-class frmMain : public QWidget {
+// The study window: the view of the study session (the selection filters,
+// the character card, navigation) and the window's commands. The state it
+// works on is the program-wide MdlVar, through the session. Its controls are
+// its own: other windows use the StudyWindow interface, tests find controls
+// by object name.
+class frmMain : public QWidget, public StudyWindow {
     Q_OBJECT
 public:
     explicit frmMain(MdlVar &state, QWidget *parent = nullptr);
     ~frmMain() override;
 
     MdlVar &state() { return m_state; }
+
+    // StudyWindow
+    QWidget *widget() override { return this; }
+    StudySession &session() override { return m_session; }
+    QString filterText(Filter filter) const override;
+    void chooseFilter(Filter filter, const QString &text) override;
+    bool tableTicked(int table) const override;
+    void tickTable(int table, bool ticked) override;
+    void speakCard() override;
+    void setTreeStatus(const QString &text) override;
+    void editorClosed(frmDbaCre *editor) override;
 
     // Load handler: opens the library and brings the window into the saved state.
     void Form_Load();
@@ -55,7 +73,7 @@ public:
     void ChkTable2_Click();
 
     // The card.
-    void OpenSelection(Database &database);
+    void OpenSelection();
     void ShowCurrentCard();
     void ShowCounter();
     void ComposeMainText();
@@ -70,8 +88,8 @@ public:
     // is read with the current card's item read as the card gives it, or
     // with the reading the caller gives (the editor's record).
     void SpeakCommand(const QWidget *txtObjW);
-    void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint);
-    void StopSpeakCommand();
+    void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
+    void StopSpeakCommand() override;
     // The voice and the sound frame's handlers.
     SpeechController &speech() { return *m_speech; }
 
@@ -91,9 +109,9 @@ public:
     // The editor's return after the library changed: the grade list refilled
     // from the library, the saved selection put back (or the nearest valid
     // one when the library no longer holds it), the lesson tree discarded.
-    void RefreshAfterLibraryChange();
+    void RefreshAfterLibraryChange() override;
     // The loaded editor; null when not loaded (its close box discards it).
-    class frmDbaCre *DbaCre = nullptr;
+    frmDbaCre *DbaCre = nullptr;
     // ---- end of the library editor ----
 
     // Window geometry in twips, as the layouts give it (outer height includes
@@ -101,7 +119,11 @@ public:
     int windowHeightTwips() const;
     void setWindowHeightTwips(int twips);
 
-    // Controls, by the names the handlers use.
+    // How the pop-up menu is shown; tests replace it to pick an item.
+    std::function<void(QMenu *, const QPoint &)> popupMenu;
+
+private:
+    // Controls, by the names the handlers use (and their object names).
     QGroupBox *FraBasic = nullptr;
     DropList *cmbLevel = nullptr;
     DropList *CmbTerm = nullptr;
@@ -177,9 +199,7 @@ public:
     QAction *mnContent = nullptr;
     QAction *mnAbout = nullptr;
 
-    // How the pop-up menu is shown; tests replace it to pick an item.
-    std::function<void(QMenu *, const QPoint &)> popupMenu;
-
+public:
     // ---- Automatic cycling, display options, colours and the two layouts ----
     void ChkCycleAuto_Click();
     void chkRandom_Click();
@@ -201,11 +221,11 @@ public:
     void ArrangeScreen(QPushButton *button, std::int16_t small);
     void cmdSmall_Click();
     void Form_DblClick();
+
+private:
     // The colour dialog shared by the three swatches; created at its first use
     // and shown through Windows::showModal.
     QColorDialog *ComDlgSetting = nullptr;
-
-private:
     void connectDisplayHandlers();
     void fillProgressBar();
     QColor showColorDialog(const PictureBox &swatch);
@@ -241,7 +261,11 @@ private:
     void createControls();
     void refillUnits();
     void SelectSavedEntry(DropList &list, const QString &text);
-    QString selectionQuery() const;
+    // Fills a filter list with the session's entries; true when the query
+    // found records.
+    static bool fillList(DropList &list, const ListValues &values);
+    DropList *filterList(Filter filter) const;
+    void drawCard();
     void createMenu();
     void connectHandlers();
     void applyDifficultLook();
@@ -249,6 +273,7 @@ private:
     void readTableMode();
 
     MdlVar &m_state;
+    StudySession m_session;
     std::unique_ptr<SpeechController> m_speech;
     bool m_ending = false;
 };

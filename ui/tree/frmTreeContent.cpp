@@ -1,15 +1,14 @@
 #include "ui/tree/frmTreeContent.h"
 
-#include "ui/app/CheckBox.h"
 #include "render/Colors.h"
 #include "app/Conversions.h"
-#include "ui/app/DropList.h"
 #include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/RuntimeError.h"
 #include "render/Twips.h"
-#include "ui/study/frmMain.h"
+#include "study/StudySession.h"
+#include "ui/study/StudyWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -31,7 +30,6 @@ const QString Module = QStringLiteral("frmTreeContent");
 const QString FirstTerm = QStringLiteral("上学期");
 const QString SecondTerm = QStringLiteral("下学期");
 const QString AllEntries = QStringLiteral("全部");
-const QString BuildingText = QStringLiteral("正在搜索字库，请稍候...");
 
 // Runs one step of the node handling; a step that fails is skipped.
 template <class F>
@@ -45,12 +43,15 @@ void step(F &&action)
 
 }  // namespace
 
-frmTreeContent::frmTreeContent(frmMain &main) : QWidget(&main, Qt::Window), m_main(main), m_state(main.state())
+const QString TreeBuildingText = QStringLiteral("正在搜索字库，请稍候...");
+
+frmTreeContent::frmTreeContent(StudyWindow &main)
+    : QWidget(main.widget(), Qt::Window), m_main(main), m_state(main.session().state())
 {
     setObjectName(QStringLiteral("frmTreeContent"));
     setWindowTitle(QStringLiteral("章节树型结构"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(main.font());
+    setFont(main.widget()->font());
 
     TVWContent = new QTreeWidget(this);
     TVWContent->setObjectName(QStringLiteral("TVWContent"));
@@ -96,7 +97,7 @@ void frmTreeContent::Form_Load()
         m_items.front()->setExpanded(true);
         TVWContent->scrollToItem(m_items.front());
     }
-    m_main.StatusPanel2->clear();
+    m_main.setTreeStatus({});
 }
 
 void frmTreeContent::addItems()
@@ -132,7 +133,7 @@ QTreeWidgetItem *frmTreeContent::node(const QString &key) const
 void frmTreeContent::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_main.StatusPanel2->clear();
+    m_main.setTreeStatus({});
 }
 
 void frmTreeContent::cmdClose_Click()
@@ -205,7 +206,7 @@ void frmTreeContent::TVWContent_NodeCheck(QTreeWidgetItem *Node)
     applyFilters(checked.parts);
     if (soundOn == 1) {
         m_state.SoundOn = 1;
-        step([&] { m_main.SpeakCommand(m_main.MainTxtBox); });
+        step([&] { m_main.speakCard(); });
     }
 }
 
@@ -214,85 +215,56 @@ void frmTreeContent::applyFilters(const QStringList &parts)
     const QString letter = parts.value(0).toUpper();
     if (letter == LessonKeys::Root)
         return;
-    const auto setWhenDiffers = [](DropList *list, const QString &text) {
+    using Filter = StudyWindow::Filter;
+    const auto setWhenDiffers = [this](Filter filter, const QString &text) {
         step([&] {
-            if (!Conversions::sameText(list->text(), text))
-                list->setText(text);
+            if (!Conversions::sameText(m_main.filterText(filter), text))
+                m_main.chooseFilter(filter, text);
         });
     };
     const auto setTerm = [this](const QString &termPart) {
         step([&] {
             const std::int16_t term = Conversions::toInt16(termPart);
-            DropList *list = m_main.CmbTerm;
-            if (term == 1 && !Conversions::sameText(list->text(), FirstTerm))
-                list->setText(FirstTerm);
-            else if (term == 2 && !Conversions::sameText(list->text(), SecondTerm))
-                list->setText(SecondTerm);
+            const QString shown = m_main.filterText(StudyWindow::Filter::Term);
+            if (term == 1 && !Conversions::sameText(shown, FirstTerm))
+                m_main.chooseFilter(StudyWindow::Filter::Term, FirstTerm);
+            else if (term == 2 && !Conversions::sameText(shown, SecondTerm))
+                m_main.chooseFilter(StudyWindow::Filter::Term, SecondTerm);
         });
     };
 
     if (letter == QStringLiteral("L")) {
-        setWhenDiffers(m_main.cmbLevel, parts.value(1));
+        setWhenDiffers(Filter::Grade, parts.value(1));
         return;
     }
     if (letter == QStringLiteral("T")) {
-        step([&] { m_main.cmbLevel->setText(parts.value(2)); });
+        step([&] { m_main.chooseFilter(Filter::Grade, parts.value(2)); });
         setTerm(parts.value(1));
-        setWhenDiffers(m_main.cmbUnit, AllEntries);
+        setWhenDiffers(Filter::Unit, AllEntries);
         return;
     }
     // U, C and B: grade, term and unit, then the lesson and the tables.
-    setWhenDiffers(m_main.cmbLevel, parts.value(1));
+    setWhenDiffers(Filter::Grade, parts.value(1));
     setTerm(parts.value(2));
-    setWhenDiffers(m_main.cmbUnit, parts.value(3));
+    setWhenDiffers(Filter::Unit, parts.value(3));
     if (letter == QStringLiteral("U"))
         return;
-    setWhenDiffers(m_main.cmbChapter, parts.value(4));
+    setWhenDiffers(Filter::Lesson, parts.value(4));
     if (letter != QStringLiteral("B"))
         return;
-    CheckBox *table1 = m_main.chkTable1;
-    CheckBox *table2 = m_main.ChkTable2;
     if (parts.value(5) == QStringLiteral("1")) {
         step([&] {
-            if (table1->value() != 1)
-                table1->setValue(1);
+            if (!m_main.tableTicked(1))
+                m_main.tickTable(1, true);
         });
-        step([&] { table2->setValue(0); });
+        step([&] { m_main.tickTable(2, false); });
     } else if (parts.value(5) == QStringLiteral("2")) {
-        step([&] { table1->setValue(0); });
+        step([&] { m_main.tickTable(1, false); });
         step([&] {
-            if (table2->value() != 1)
-                table2->setValue(1);
+            if (!m_main.tableTicked(2))
+                m_main.tickTable(2, true);
         });
     }
-}
-
-// ---- The study window's side: "课文选择" -------------------------------------
-
-void frmMain::mnContent_Click()
-{
-    if (m_state.TreeOpen != 0)
-        return;
-    StatusPanel2->setText(BuildingText);
-    StatusPanel2->repaint();  // the text stands while the tree is built
-    m_state.TreeOpen = -1;
-    if (!m_treeContent) {
-        m_treeContent = new frmTreeContent(*this);
-        connect(m_treeContent, &frmTreeContent::unloaded, this, [this] { m_treeContent = nullptr; });
-        m_treeContent->Form_Load();
-    }
-    m_treeContent->show();
-}
-
-void frmMain::unloadTreeContent()
-{
-    m_state.TreeOpen = 0;
-    if (!m_treeContent)
-        return;
-    frmTreeContent *window = m_treeContent;
-    m_treeContent = nullptr;
-    window->hide();
-    window->deleteLater();
 }
 
 }  // namespace zilumo

@@ -12,7 +12,7 @@ class QTreeWidgetItem;
 
 namespace zilumo {
 
-class frmMain;
+class StudyWindow;
 class RuntimeError;
 struct MdlVar;
 
@@ -23,10 +23,13 @@ struct MdlVar;
 //
 // The window belongs to the study window. "关  闭" hides it with its tree and
 // marks; the close box discards it, so the next opening builds the tree anew.
+// The text the study window shows while the tree is built.
+extern const QString TreeBuildingText;
+
 class frmTreeContent : public QWidget {
     Q_OBJECT
 public:
-    explicit frmTreeContent(frmMain &main);
+    explicit frmTreeContent(StudyWindow &main);
     ~frmTreeContent() override;
 
     // Load handler: builds the tree from the library. A failure is logged and
@@ -57,7 +60,7 @@ private:
     const LessonNode &nodeOf(const QTreeWidgetItem *item) const;
     void applyFilters(const QStringList &parts);
 
-    frmMain &m_main;
+    StudyWindow &m_main;
     MdlVar &m_state;
     LessonTree m_tree;
     std::vector<QTreeWidgetItem *> m_items;  // in the tree's node order

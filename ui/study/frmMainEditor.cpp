@@ -5,14 +5,13 @@
 
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
+#include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/RuntimeError.h"
 #include "ui/app/Windows.h"
 #include "ui/editor/frmDbaCre.h"
 #include "library/Database.h"
-#include "library/Schema.h"
-#include "ui/study/Filters.h"
 
 namespace zilumo {
 
@@ -38,15 +37,16 @@ void frmMain::RefreshAfterLibraryChange()
         return;
     const Selection &s = m_state.selection;
     const auto before = m_state.CardRecordset;
+    // A failed step leaves the window on what it has; the error log keeps it.
     auto attempt = [](auto &&step) {
         try {
             step();
-        } catch (const RuntimeError &) {
+        } catch (const RuntimeError &error) {
+            LogError(QStringLiteral("frmMain"), QStringLiteral("RefreshAfterLibraryChange"), error);
         }
     };
     attempt([&] {
-        AddItemToComb(*m_state.LibraryDb, QStringLiteral("word"), *cmbLevel, Schema::Grade, s.SelTerm, NoCondition,
-                      NoCondition);
+        fillList(*cmbLevel, m_session.grades());
         InitSystem();
     });
     // The saved selection was not opened again (the library lost its grade, or
@@ -54,9 +54,9 @@ void frmMain::RefreshAfterLibraryChange()
     // saved grade or the first one, so the window never steps through records
     // read before the change.
     if (m_state.CardRecordset == before && cmbLevel->entryCount() > 0)
-        attempt([&] { SelectListEntry(*cmbLevel, QString::number(s.SelGrade)); });
+        attempt([&] { cmbLevel->selectEntryOrFirst(QString::number(s.SelGrade)); });
     if (m_state.CardRecordset == before)
-        attempt([&] { OpenSelection(*m_state.LibraryDb); });
+        attempt([&] { OpenSelection(); });
 }
 
 }  // namespace zilumo

@@ -2,17 +2,14 @@
 
 #include <QString>
 
-#include <cstdint>
-
 namespace zilumo {
 
 struct CharacterCard;
 class FieldCodec;
-class PictureBox;
 class Recordset;
 
-// The steps of showing a card that need no window.
-namespace CardDisplay {
+// The texts of a card, read from its record.
+namespace CardText {
 
 // Reads the current record into card: the texts emptied first, Type, the
 // three scrambled fields decoded for Type 1 (plain otherwise), pinyin,
@@ -28,14 +25,6 @@ QString readingText(const CharacterCard &card, bool showPhrases, bool showSenten
 // (" 1/ 5"; " 0/ 0" for an empty selection).
 QString counterText(int absolutePosition, int recordCount);
 
-// Draws the writing grid in gridColor: the square with dotted diagonals and
-// centre lines for a Chinese character (itemType 1), four dotted guide lines
-// for pinyin otherwise. Leaves the drawing position where the item is printed.
-void DrawCharacterGrid(PictureBox &picture, int itemType, int charCount, std::uint32_t gridColor);
-
-// Font of the printed item: "楷体_GB2312" 210 points for Type 1, "华文细黑" 90 otherwise.
-void applyItemFont(PictureBox &picture, int itemType);
-
-}  // namespace CardDisplay
+}  // namespace CardText
 
 }  // namespace zilumo

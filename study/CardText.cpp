@@ -1,14 +1,13 @@
-#include "ui/study/CardDisplay.h"
+#include "study/CardText.h"
 
 #include "app/Conversions.h"
 #include "app/MdlVar.h"
-#include "ui/app/PictureBox.h"
 #include "app/RuntimeError.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/Schema.h"
 
-namespace zilumo::CardDisplay {
+namespace zilumo::CardText {
 
 namespace {
 template <class F>
@@ -76,52 +75,4 @@ QString counterText(int absolutePosition, int recordCount)
     return Conversions::signedNumberText(absolutePosition + 1) + u'/' + Conversions::signedNumberText(recordCount);
 }
 
-void DrawCharacterGrid(PictureBox &picture, int itemType, int charCount, std::uint32_t gridColor)
-{
-    picture.setDrawStyle(PictureBox::DrawStyle::Solid);
-    if (itemType == 1) {
-        picture.box(0, 0, 4200, 4200, gridColor);
-        picture.setDrawStyle(PictureBox::DrawStyle::Dot);
-        picture.line(0, 0, 4200, 4200, gridColor);
-        picture.line(0, 4200, 4200, 0, gridColor);
-        picture.line(2100, 4200, 2100, 0, gridColor);
-        picture.line(0, 2100, 4200, 2100, gridColor);
-        picture.setCurrentX(0);
-        picture.setCurrentY(0);
-        return;
-    }
-    picture.setDrawStyle(PictureBox::DrawStyle::Dot);
-    for (const int y : {2300, 3100, 1300, 500})
-        picture.line(0, y, 4200, y, gridColor);
-    picture.setCurrentX(160);
-    picture.setCurrentY(700);
-    switch (charCount) {
-    case 0:
-        break;
-    case 1:
-        picture.setCurrentX(1300);
-        break;
-    case 2:
-        picture.setCurrentX(1000);
-        break;
-    case 3:
-        picture.setCurrentX(600);
-        break;
-    default:
-        picture.setCurrentX(10);
-        break;
-    }
-}
-
-void applyItemFont(PictureBox &picture, int itemType)
-{
-    if (itemType == 0 || itemType == 2) {
-        picture.setFontSize(90);
-        picture.setFontName(QStringLiteral("华文细黑"));
-    } else {
-        picture.setFontSize(210);
-        picture.setFontName(QStringLiteral("楷体_GB2312"));
-    }
-}
-
-}  // namespace zilumo::CardDisplay
+}  // namespace zilumo::CardText

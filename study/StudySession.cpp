@@ -1,0 +1,108 @@
+#include "study/StudySession.h"
+
+#include "app/RuntimeError.h"
+#include "library/FieldCodec.h"
+#include "library/LibraryKeys.h"
+#include "library/MdlDba.h"
+#include "library/Schema.h"
+#include "library/Scramble.h"
+#include "study/CardText.h"
+#include "study/RandomOrder.h"
+
+#include <QtGlobal>
+
+namespace zilumo {
+
+namespace {
+const QString WordTable = QStringLiteral("word");
+}
+
+void StudySession::openLibrary(const QString &libraryPath, const QString &keyPath)
+{
+    const LibraryKeys keys = LibraryKeys::load(keyPath);
+    auto codec = std::make_shared<FieldCodec>(keys);
+    auto database = Database::open(libraryPath, keys.password);
+    m_state.CardRecordset.reset();
+    m_state.Codec = std::move(codec);
+    m_state.LibraryDb = std::move(database);
+}
+
+ListValues StudySession::grades() const
+{
+    return listValues(*m_state.LibraryDb, WordTable, Schema::Grade, m_state.selection.SelTerm, NoCondition, NoCondition);
+}
+
+ListValues StudySession::units() const
+{
+    const Selection &s = m_state.selection;
+    return listValues(*m_state.LibraryDb, WordTable, Schema::Unit, s.SelTerm, s.SelGrade, NoCondition);
+}
+
+ListValues StudySession::lessons() const
+{
+    const Selection &s = m_state.selection;
+    return listValues(*m_state.LibraryDb, WordTable, Schema::Lesson, s.SelTerm, s.SelGrade, s.SelUnit);
+}
+
+SelectQuery StudySession::query() const
+{
+    const Selection &s = m_state.selection;
+    return BuildSelectQuery(QStringLiteral("Word"), s.SelGrade, s.SelTerm, s.SelUnit, s.SelLesson, s.TableMode,
+                            s.DifficultOnly);
+}
+
+bool StudySession::openSelection()
+{
+    if (!m_state.LibraryDb)
+        throw RuntimeError(ErrorNumber::ObjectRequired, QStringLiteral("DAO.Database"), QStringLiteral("Object required"));
+    m_state.CardRecordset = m_state.LibraryDb->openRecordset(query());
+    if (m_state.CardRecordset->recordCount() == 0)
+        return false;
+    m_state.CardRecordset->moveFirst();
+    readCurrentCard();
+    return true;
+}
+
+bool StudySession::move(int mode, std::int32_t position)
+{
+    if (!MoveInRecordset(m_state.LibraryDb, m_state.CardRecordset, query(), mode, m_state.RecordPosState, true, position))
+        return false;
+    readCurrentCard();
+    return true;
+}
+
+std::int32_t StudySession::pickRandomPosition()
+{
+    return PickRandomPosition(std::int16_t(qMin(count(), 32767)), m_state.LastRandomPos, RuntimeRandom::shared());
+}
+
+int StudySession::position() const
+{
+    return m_state.CardRecordset ? m_state.CardRecordset->absolutePosition() : -1;
+}
+
+int StudySession::count() const { return m_state.CardRecordset ? m_state.CardRecordset->recordCount() : 0; }
+
+QString StudySession::counterText() const { return CardText::counterText(position(), count()); }
+
+bool StudySession::markDifficult(bool difficult)
+{
+    const auto &set = m_state.CardRecordset;
+    if (!set || set->absolutePosition() < 0)
+        return false;
+    const std::int16_t mark = difficult ? 1 : 0;
+    set->edit();
+    set->setField(Schema::Difficult, mark);
+    try {
+        set->update();
+    } catch (const RuntimeError &) {
+        set->cancelUpdate();
+        throw;
+    }
+    m_state.card.CurDifficult = mark;
+    return true;
+}
+
+void StudySession::readCurrentCard() { CardText::readCard(*m_state.CardRecordset, m_state.Codec.get(), m_state.card); }
+
+}  // namespace zilumo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/MdlVar.h"
+#include "library/Database.h"
+#include "study/ListValues.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zilumo {
+
+// The study session: the open library, the selection, the card set with its
+// moves and random order, and the difficult marks, with no window. It works
+// on the program-wide state (MdlVar), which the settings file also reads and
+// writes; the study window shows it and forwards the user's actions to it.
+//
+// Failures of the library throw RuntimeError, except in move(), which shows
+// the "数据库错误！" box as every move of the program does.
+class StudySession {
+public:
+    explicit StudySession(MdlVar &state) : m_state(state) {}
+
+    MdlVar &state() { return m_state; }
+    const MdlVar &state() const { return m_state; }
+    Selection &selection() { return m_state.selection; }
+    const Selection &selection() const { return m_state.selection; }
+    const CharacterCard &card() const { return m_state.card; }
+
+    // Opens the library at libraryPath with the keys of the key file at
+    // keyPath; the session's previous library stays open when this fails.
+    void openLibrary(const QString &libraryPath, const QString &keyPath);
+    bool hasLibrary() const { return m_state.LibraryDb != nullptr; }
+
+    // The entries of the filter lists, in record order: every grade; the
+    // units of the selected grade and term; the lessons of the selected
+    // grade, term and unit. "全部" leads the units and lessons.
+    ListValues grades() const;
+    ListValues units() const;
+    ListValues lessons() const;
+
+    // The query of the current selection.
+    SelectQuery query() const;
+
+    // Opens the records of the selection and reads the first card; false
+    // when the selection holds none (the card then keeps its last texts).
+    bool openSelection();
+    // Moves in the card set (MoveMode; position is 0-based for
+    // MoveToPosition), wrapping at the ends, and reads the card; false when
+    // the set is empty or the move failed.
+    bool move(int mode, std::int32_t position = 0);
+    // The 1-based position of the next random card: never the last one drawn
+    // when there are two or more cards.
+    std::int32_t pickRandomPosition();
+
+    // 0-based position of the current card, -1 without one.
+    int position() const;
+    int count() const;
+    bool hasCard() const { return position() >= 0; }
+    QString counterText() const;
+
+    // Writes the current card's difficult mark (1 marked, 0 not) to the
+    // library; false without a current card.
+    bool markDifficult(bool difficult);
+
+private:
+    void readCurrentCard();
+
+    MdlVar &m_state;
+};
+
+}  // namespace zilumo

@@ -1,0 +1,209 @@
+// The study session without a window: the filter lists, the selection and its
+// fallbacks, the moves with wrapping, the random order and the 难字 marks.
+
+#include "app/MdlVar.h"
+#include "app/RuntimeError.h"
+#include "library/LibraryKeys.h"
+#include "library/MdlDba.h"
+#include "library/Scramble.h"
+#include "study/StudySession.h"
+#include "support/TestSupport.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace zilumo;
+
+namespace {
+// Grade 1 上学期 unit 1 lesson 1 (表2 一二三, 表1 上下), unit 1 lesson 2 (表2 口),
+// unit 2 lesson 识字1 (表2 日月); grade 2 下学期 unit 3 lesson 5 (表2 山).
+const QString Fixture = QStringLiteral(
+    "1\t1\t1\t1\t2\t一\tyī\t一个\t\t\t1\t0\n"
+    "1\t1\t1\t1\t2\t二\tèr\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t2\t三\tsān\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t1\t上\tshàng\t\t\t\t1\t0\n"
+    "1\t1\t1\t1\t1\t下\txià\t\t\t\t1\t0\n"
+    "1\t1\t1\t2\t2\t口\tkǒu\t\t\t\t1\t0\n"
+    "1\t1\t2\t识字1\t2\t日\trì\t\t\t\t1\t0\n"
+    "1\t1\t2\t识字1\t2\t月\tyuè\t\t\t\t1\t0\n"
+    "2\t2\t3\t5\t2\t山\tshān\t\t\t\t1\t1\n");
+
+struct Session {
+    test::ProgramFolder folder;
+    MdlVar state;
+    StudySession session{state};
+    Session()
+    {
+        if (!test::makeLibrary(folder.path(), Fixture))
+            qFatal("fixture library");
+        session.openLibrary(folder.file(LibraryFileName), folder.file(KeyFileName));
+    }
+    void select(int grade, const QString &term, int unit, const QString &lesson, int table)
+    {
+        Selection &s = session.selection();
+        s.SelGrade = std::int16_t(grade);
+        s.SelTerm = term;
+        s.SelUnit = std::int16_t(unit);
+        s.SelLesson = lesson;
+        s.TableMode = std::int16_t(table);
+    }
+    QString characters()
+    {
+        QString seen;
+        session.move(MoveFirstRecord);
+        for (int i = 0; i < session.count(); ++i) {
+            seen += session.card().CurCharacter;
+            session.move(MoveNextRecord);
+        }
+        return seen;
+    }
+};
+}  // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void filterListsFollowTheSelection()
+    {
+        Session f;
+        QCOMPARE(f.session.grades().entries, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("全部"), 2);
+        QCOMPARE(f.session.units().entries, (QStringList{QStringLiteral("全部"), QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(f.session.lessons().entries, (QStringList{QStringLiteral("全部"), QStringLiteral("1"), QStringLiteral("2")}));
+        f.select(1, QStringLiteral("上学期"), -1, QStringLiteral("全部"), 2);
+        QCOMPARE(f.session.lessons().entries.size(), 4);  // 全部, 1, 2, 识字1
+        f.select(1, QStringLiteral("下学期"), 1, QStringLiteral("全部"), 2);
+        const ListValues none = f.session.units();
+        QVERIFY(!none.found);
+        QCOMPARE(none.entries, QStringList{QStringLiteral("全部")});
+    }
+
+    void selectionOpensItsCards_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("cards");
+        QTest::newRow("lesson, 表2") << 1 << QStringLiteral("1") << 2 << QStringLiteral("一二三");
+        QTest::newRow("lesson, 表1") << 1 << QStringLiteral("1") << 1 << QStringLiteral("上下");
+        QTest::newRow("lesson, both") << 1 << QStringLiteral("1") << 3 << QStringLiteral("一二三上下");
+        QTest::newRow("unit, all lessons") << 1 << QStringLiteral("全部") << 2 << QStringLiteral("一二三口");
+        QTest::newRow("all units") << -1 << QStringLiteral("全部") << 2 << QStringLiteral("一二三口日月");
+        QTest::newRow("lesson of another unit") << 1 << QStringLiteral("识字1") << 2 << QString();
+        QTest::newRow("no such lesson") << 1 << QStringLiteral("9") << 3 << QString();
+    }
+
+    void selectionOpensItsCards()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, lesson);
+        QFETCH(int, table);
+        QFETCH(QString, cards);
+        Session f;
+        f.select(1, QStringLiteral("上学期"), unit, lesson, table);
+        QCOMPARE(f.session.openSelection(), !cards.isEmpty());
+        QCOMPARE(f.session.count(), int(cards.size()));
+        QCOMPARE(f.session.hasCard(), !cards.isEmpty());
+        QCOMPARE(f.characters(), cards);
+    }
+
+    void movesWrapAtBothEnds()
+    {
+        Session f;
+        test::MessageBoxRecorder boxes;
+        f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 2);
+        QVERIFY(f.session.openSelection());
+        QCOMPARE(f.session.card().CurCharacter, QStringLiteral("一"));
+        QCOMPARE(f.session.card().CurPhrases, QStringLiteral("一个"));  // unscrambled
+        QCOMPARE(f.session.counterText(), QStringLiteral(" 1/ 3"));
+        const struct {
+            int mode;
+            const char *character;
+            std::int16_t state;
+        } steps[] = {
+            {MovePreviousRecord, "三", RecordPosition::AtLast},  {MoveNextRecord, "一", RecordPosition::AtFirst},
+            {MoveNextRecord, "二", RecordPosition::MovedForward}, {MoveLastRecord, "三", RecordPosition::AtLast},
+            {MoveFirstRecord, "一", RecordPosition::AtFirst},     {MovePreviousRecord, "三", RecordPosition::AtLast},
+            {MovePreviousRecord, "二", RecordPosition::MovedBack},
+        };
+        for (const auto &step : steps) {
+            QVERIFY(f.session.move(step.mode));
+            QCOMPARE(f.session.card().CurCharacter, QString::fromUtf8(step.character));
+            QCOMPARE(f.state.RecordPosState, step.state);
+        }
+        QVERIFY(f.session.move(MoveToPosition, 2));
+        QCOMPARE(f.session.counterText(), QStringLiteral(" 3/ 3"));
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    void emptySelectionHasNoCardAndNoMoves()
+    {
+        Session f;
+        f.select(1, QStringLiteral("下学期"), 1, QStringLiteral("1"), 2);
+        QVERIFY(!f.session.openSelection());
+        QCOMPARE(f.session.counterText(), QStringLiteral(" 0/ 0"));
+        QVERIFY(!f.session.move(MoveNextRecord));
+        QVERIFY(!f.session.markDifficult(true));
+    }
+
+    void randomOrderNeverRepeatsTheLastCard()
+    {
+        Session f;
+        f.select(1, QStringLiteral("上学期"), -1, QStringLiteral("全部"), 3);
+        QVERIFY(f.session.openSelection());
+        QCOMPARE(f.session.count(), 8);
+        QSet<int> seen;
+        std::int32_t last = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::int32_t next = f.session.pickRandomPosition();
+            QVERIFY(next >= 1 && next <= 8);
+            QVERIFY(next != last);
+            QCOMPARE(std::int32_t(f.state.LastRandomPos), next);
+            seen << next;
+            last = next;
+        }
+        QCOMPARE(seen.size(), 8);
+
+        // One card: always that card.
+        f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("2"), 2);
+        QVERIFY(f.session.openSelection());
+        QCOMPARE(f.session.pickRandomPosition(), 1);
+        QCOMPARE(f.session.pickRandomPosition(), 1);
+    }
+
+    void difficultMarksAreWrittenAndSelected()
+    {
+        Session f;
+        f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 2);
+        QVERIFY(f.session.openSelection());
+        QVERIFY(f.session.move(MoveNextRecord));
+        QVERIFY(f.session.markDifficult(true));
+        QCOMPARE(f.session.card().CurDifficult, std::int16_t(1));
+
+        // A session on the same file sees the mark; the difficult-only
+        // selection holds just that card.
+        MdlVar other;
+        StudySession again(other);
+        again.openLibrary(f.folder.file(LibraryFileName), f.folder.file(KeyFileName));
+        other.selection = f.state.selection;
+        other.selection.DifficultOnly = 1;
+        QVERIFY(again.openSelection());
+        QCOMPARE(again.count(), 1);
+        QCOMPARE(again.card().CurCharacter, QStringLiteral("二"));
+        QVERIFY(again.markDifficult(false));
+        QVERIFY(!again.openSelection());
+    }
+
+    void failedOpenKeepsTheOpenLibrary()
+    {
+        Session f;
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, f.session.openLibrary(f.folder.file(QStringLiteral("none.mdb")),
+                                                                     f.folder.file(KeyFileName)));
+        QVERIFY(f.session.hasLibrary());
+        f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 2);
+        QVERIFY(f.session.openSelection());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "test_session.moc"
