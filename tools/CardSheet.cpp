@@ -101,12 +101,12 @@ void saveCardSheets(frmMain &window, const QString &outFolder, int wanted)
             window.cmbChapter->setText(QStringLiteral("全部"));
             window.chkTable1->setValue(1);
             window.ChkTable2->setValue(1);
-            if (!state.CardRecordset)
+            // A library may hold no cards for a term (a term whose tables
+            // are still missing): there is no last record to move to.
+            if (!state.CardRecordset || state.CardRecordset->recordCount() == 0)
                 continue;
             state.CardRecordset->moveLast();
             const int count = state.CardRecordset->recordCount();
-            if (count == 0)
-                continue;
             QRandomGenerator random(quint32(2016 + grade * 10 + term));
             QList<int> positions;
             while (positions.size() < std::min(wanted, count)) {
