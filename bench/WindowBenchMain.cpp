@@ -1,7 +1,7 @@
 // main() of the benchmarks that drive windows: an application on the offscreen
 // platform with the program's fonts, whose end does not stop the process.
 
-#include "app/Windows.h"
+#include "ui/app/Windows.h"
 
 #include <QApplication>
 

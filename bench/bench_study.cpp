@@ -3,12 +3,12 @@
 
 #include "BenchLibrary.h"
 
-#include "app/DropList.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "library/Database.h"
 #include "library/MdlDba.h"
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 
 #include <QPushButton>
 

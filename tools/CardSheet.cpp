@@ -5,11 +5,11 @@
 
 #include "CardSheet.h"
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "library/Database.h"
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 //
 //   zilumo-mksplash OUTPUT.png
 //
-// The picture in frames/splash.png is made with this tool; the window texts are
+// The picture in ui/frames/splash.png is made with this tool; the window texts are
 // laid over the middle, which the drawing keeps free.
 
 #include <QFont>

@@ -9,17 +9,17 @@
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
 
 #include "CardSheet.h"
-#include "app/CheckBox.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
-#include "app/Windows.h"
-#include "editor/frmDbaCre.h"
-#include "frames/frmAbout.h"
-#include "frames/frmSplash.h"
+#include "ui/app/Windows.h"
+#include "ui/editor/frmDbaCre.h"
+#include "ui/frames/frmAbout.h"
+#include "ui/frames/frmSplash.h"
 #include "speech/SpVoice.h"
-#include "speech/SpeechController.h"
-#include "study/frmMain.h"
+#include "ui/speech/SpeechController.h"
+#include "ui/study/frmMain.h"
 
 #include <QApplication>
 #include <QDir>

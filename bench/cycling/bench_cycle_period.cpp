@@ -7,11 +7,11 @@
 
 #include "BenchLibrary.h"
 
-#include "app/CheckBox.h"
+#include "ui/app/CheckBox.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
-#include "app/Windows.h"
-#include "study/frmMain.h"
+#include "ui/app/Windows.h"
+#include "ui/study/frmMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,13 @@
 
 #include "BenchLibrary.h"
 
-#include "app/DropList.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
-#include "app/Windows.h"
-#include "editor/frmDbaCre.h"
+#include "ui/app/Windows.h"
+#include "ui/editor/frmDbaCre.h"
 #include "library/Database.h"
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -11,9 +11,9 @@
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
 #include "library/Schema.h"
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 #include "tree/LessonTree.h"
-#include "tree/frmTreeContent.h"
+#include "ui/tree/frmTreeContent.h"
 
 #include <benchmark/benchmark.h>
 

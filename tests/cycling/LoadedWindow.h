@@ -2,9 +2,9 @@
 
 #include "app/MdlVar.h"
 #include "app/Program.h"
-#include "app/Windows.h"
+#include "ui/app/Windows.h"
 #include "library/Database.h"
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

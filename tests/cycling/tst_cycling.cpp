@@ -3,7 +3,7 @@
 
 #include "LoadedWindow.h"
 
-#include "app/CheckBox.h"
+#include "ui/app/CheckBox.h"
 #include "app/MessageBox.h"
 #include "library/MdlDba.h"
 #include "study/CycleTimer.h"

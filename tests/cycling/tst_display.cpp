@@ -2,10 +2,10 @@
 
 #include "LoadedWindow.h"
 
-#include "app/CheckBox.h"
-#include "app/Colors.h"
-#include "app/PictureBox.h"
-#include "app/Twips.h"
+#include "ui/app/CheckBox.h"
+#include "render/Colors.h"
+#include "ui/app/PictureBox.h"
+#include "render/Twips.h"
 
 #include <QColorDialog>
 #include <QGroupBox>

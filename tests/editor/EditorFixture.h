@@ -4,18 +4,18 @@
 
 #pragma once
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
-#include "app/Windows.h"
-#include "editor/LimitedTextBox.h"
-#include "editor/frmDbaCre.h"
+#include "ui/app/Windows.h"
+#include "ui/editor/LimitedTextBox.h"
+#include "ui/editor/frmDbaCre.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
 #include "library/Schema.h"
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 #include "support/TestSupport.h"
 
 #include <QClipboard>

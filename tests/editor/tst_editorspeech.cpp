@@ -5,7 +5,7 @@
 #include "SpeechTestSupport.h"
 
 #include "speech/SpVoice.h"
-#include "speech/SpeechController.h"
+#include "ui/speech/SpeechController.h"
 
 using zilumo::test::VoiceEventLog;
 

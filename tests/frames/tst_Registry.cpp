@@ -1,4 +1,4 @@
-#include "frames/Registry.h"
+#include "app/Registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "app/Windows.h"
-#include "frames/frmAbout.h"
+#include "ui/app/Windows.h"
+#include "ui/frames/frmAbout.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/PictureBox.h"
-#include "app/Windows.h"
-#include "frames/frmSplash.h"
+#include "ui/app/PictureBox.h"
+#include "ui/app/Windows.h"
+#include "ui/frames/frmSplash.h"
 
 #include <QFontInfo>
 #include <QLabel>

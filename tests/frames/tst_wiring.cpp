@@ -1,8 +1,8 @@
 #include "app/MdlVar.h"
-#include "app/Start.h"
-#include "app/Windows.h"
-#include "frames/frmAbout.h"
-#include "frames/frmSplash.h"
+#include "ui/app/Start.h"
+#include "ui/app/Windows.h"
+#include "ui/frames/frmAbout.h"
+#include "ui/frames/frmSplash.h"
 #include "study/StudyFixture.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
-#include "app/CheckBox.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "app/Settings.h"
-#include "app/Start.h"
-#include "app/Windows.h"
+#include "ui/app/Start.h"
+#include "ui/app/Windows.h"
 #include "library/LibraryKeys.h"
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
-#include "speech/SpeechController.h"
+#include "ui/speech/SpeechController.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>

@@ -7,7 +7,7 @@
 
 #include "library/Database.h"
 #include "speech/SpVoice.h"
-#include "speech/SpeechController.h"
+#include "ui/speech/SpeechController.h"
 
 #include <QAction>
 #include <QGroupBox>

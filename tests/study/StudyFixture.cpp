@@ -1,7 +1,7 @@
 #include "StudyFixture.h"
 
-#include "app/DropList.h"
-#include "app/Windows.h"
+#include "ui/app/DropList.h"
+#include "ui/app/Windows.h"
 
 #include <QTest>
 

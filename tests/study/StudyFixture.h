@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/MdlVar.h"
-#include "app/CheckBox.h"
-#include "app/DropList.h"
-#include "app/PictureBox.h"
-#include "study/frmMain.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
+#include "ui/app/PictureBox.h"
+#include "ui/study/frmMain.h"
 
 #include <QAction>
 #include <QLabel>

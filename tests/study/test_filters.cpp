@@ -1,7 +1,7 @@
 #include "StudyFixture.h"
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "StudyFixture.h"
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
-#include "app/PictureBox.h"
-#include "app/Twips.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
+#include "ui/app/PictureBox.h"
+#include "render/Twips.h"
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
 #include "library/Schema.h"

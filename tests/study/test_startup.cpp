@@ -1,10 +1,10 @@
 #include "StudyFixture.h"
 
-#include "app/Colors.h"
-#include "app/DropList.h"
-#include "app/PictureBox.h"
-#include "app/Start.h"
-#include "app/Windows.h"
+#include "render/Colors.h"
+#include "ui/app/DropList.h"
+#include "ui/app/PictureBox.h"
+#include "ui/app/Start.h"
+#include "ui/app/Windows.h"
 #include "library/LibraryKeys.h"
 
 #include <QAbstractButton>

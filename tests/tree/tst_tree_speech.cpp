@@ -5,10 +5,10 @@
 #include "SpeechTestSupport.h"
 #include "StudyFixture.h"
 #include "TreeFixture.h"
-#include "tree/frmTreeContent.h"
+#include "ui/tree/frmTreeContent.h"
 
 #include "speech/SpVoice.h"
-#include "speech/SpeechController.h"
+#include "ui/speech/SpeechController.h"
 
 #include <QAction>
 #include <QTest>

@@ -4,14 +4,14 @@
 
 #include "StudyFixture.h"
 #include "TreeFixture.h"
-#include "tree/frmTreeContent.h"
+#include "ui/tree/frmTreeContent.h"
 
-#include "app/CheckBox.h"
-#include "app/Colors.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "render/Colors.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
-#include "app/Twips.h"
-#include "study/frmMain.h"
+#include "render/Twips.h"
+#include "ui/study/frmMain.h"
 
 #include <QAction>
 #include <QLabel>

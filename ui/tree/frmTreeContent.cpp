@@ -1,15 +1,15 @@
-#include "tree/frmTreeContent.h"
+#include "ui/tree/frmTreeContent.h"
 
-#include "app/CheckBox.h"
-#include "app/Colors.h"
+#include "ui/app/CheckBox.h"
+#include "render/Colors.h"
 #include "app/Conversions.h"
-#include "app/DropList.h"
+#include "ui/app/DropList.h"
 #include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/RuntimeError.h"
-#include "app/Twips.h"
-#include "study/frmMain.h"
+#include "render/Twips.h"
+#include "ui/study/frmMain.h"
 
 #include <QCloseEvent>
 #include <QLabel>

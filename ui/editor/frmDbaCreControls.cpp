@@ -1,12 +1,12 @@
 // The library editor's controls: creation, captions, tool tips, fonts, places
 // (in twips) and the focus order.
 
-#include "editor/frmDbaCre.h"
+#include "ui/editor/frmDbaCre.h"
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
-#include "app/Twips.h"
-#include "editor/LimitedTextBox.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
+#include "render/Twips.h"
+#include "ui/editor/LimitedTextBox.h"
 
 #include <QGroupBox>
 #include <QLabel>

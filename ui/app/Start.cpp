@@ -1,13 +1,13 @@
-#include "app/Start.h"
+#include "ui/app/Start.h"
 
 #include "app/ErrorLog.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/Program.h"
 #include "app/Settings.h"
-#include "app/Windows.h"
-#include "frames/frmSplash.h"
-#include "study/frmMain.h"
+#include "ui/app/Windows.h"
+#include "ui/frames/frmSplash.h"
+#include "ui/study/frmMain.h"
 
 #include <memory>
 

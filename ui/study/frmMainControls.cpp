@@ -1,12 +1,12 @@
 // The study window's controls: creation, captions, tool tips, fonts and their
 // places in the large layout (in twips).
 
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
-#include "app/PictureBox.h"
-#include "app/Twips.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
+#include "ui/app/PictureBox.h"
+#include "render/Twips.h"
 
 #include <QAction>
 #include <QApplication>

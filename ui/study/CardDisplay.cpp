@@ -1,8 +1,8 @@
-#include "study/CardDisplay.h"
+#include "ui/study/CardDisplay.h"
 
 #include "app/Conversions.h"
 #include "app/MdlVar.h"
-#include "app/PictureBox.h"
+#include "ui/app/PictureBox.h"
 #include "app/RuntimeError.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"

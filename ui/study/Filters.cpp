@@ -1,6 +1,6 @@
-#include "study/Filters.h"
+#include "ui/study/Filters.h"
 
-#include "app/DropList.h"
+#include "ui/app/DropList.h"
 #include "library/Database.h"
 #include "library/MdlDba.h"
 

@@ -1,10 +1,10 @@
-#include "frames/frmAbout.h"
+#include "ui/frames/frmAbout.h"
 
 #include "app/MessageBox.h"
 #include "app/Program.h"
-#include "app/Twips.h"
-#include "app/Windows.h"
-#include "frames/VersionLabel.h"
+#include "render/Twips.h"
+#include "ui/app/Windows.h"
+#include "ui/frames/VersionLabel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/MdlVar.h"
-#include "app/QtMessageBox.h"
-#include "app/Start.h"
-#include "app/Windows.h"
+#include "ui/app/QtMessageBox.h"
+#include "ui/app/Start.h"
+#include "ui/app/Windows.h"
 
 #include <QApplication>
 

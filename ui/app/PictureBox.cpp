@@ -1,7 +1,7 @@
-#include "app/PictureBox.h"
+#include "ui/app/PictureBox.h"
 
-#include "app/Colors.h"
-#include "app/Twips.h"
+#include "render/Colors.h"
+#include "render/Twips.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
-#include "frames/frmSplash.h"
+#include "ui/frames/frmSplash.h"
 
-#include "app/Colors.h"
-#include "app/PictureBox.h"
+#include "render/Colors.h"
+#include "ui/app/PictureBox.h"
 #include "app/Program.h"
-#include "app/Twips.h"
-#include "frames/VersionLabel.h"
+#include "render/Twips.h"
+#include "ui/frames/VersionLabel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/Windows.h"
+#include "ui/app/Windows.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/DropList.h"
+#include "ui/app/DropList.h"
 
 #include "app/RuntimeError.h"
 

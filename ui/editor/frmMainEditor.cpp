@@ -1,18 +1,18 @@
 // The study window's side of the library editor: opening it and taking it
 // back after the library changed.
 
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 
-#include "app/CheckBox.h"
-#include "app/DropList.h"
+#include "ui/app/CheckBox.h"
+#include "ui/app/DropList.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/RuntimeError.h"
-#include "app/Windows.h"
-#include "editor/frmDbaCre.h"
+#include "ui/app/Windows.h"
+#include "ui/editor/frmDbaCre.h"
 #include "library/Database.h"
 #include "library/Schema.h"
-#include "study/Filters.h"
+#include "ui/study/Filters.h"
 
 namespace zilumo {
 

@@ -1,4 +1,4 @@
-#include "editor/LimitedTextBox.h"
+#include "ui/editor/LimitedTextBox.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

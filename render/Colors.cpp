@@ -1,4 +1,4 @@
-#include "app/Colors.h"
+#include "render/Colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,16 +1,16 @@
 // The study window's automatic cycling with its progress bar, the display
 // options, the colours of the character box and the two layouts.
 
-#include "study/frmMain.h"
+#include "ui/study/frmMain.h"
 
-#include "app/CheckBox.h"
-#include "app/Colors.h"
+#include "ui/app/CheckBox.h"
+#include "render/Colors.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
-#include "app/PictureBox.h"
+#include "ui/app/PictureBox.h"
 #include "app/RuntimeError.h"
-#include "app/Twips.h"
-#include "app/Windows.h"
+#include "render/Twips.h"
+#include "ui/app/Windows.h"
 #include "library/MdlDba.h"
 #include "study/CycleTimer.h"
 

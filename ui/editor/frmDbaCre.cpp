@@ -1,19 +1,19 @@
-#include "editor/frmDbaCre.h"
+#include "ui/editor/frmDbaCre.h"
 
-#include "app/CheckBox.h"
+#include "ui/app/CheckBox.h"
 #include "app/Conversions.h"
-#include "app/DropList.h"
+#include "ui/app/DropList.h"
 #include "app/ErrorLog.h"
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/RuntimeError.h"
-#include "editor/LimitedTextBox.h"
+#include "ui/editor/LimitedTextBox.h"
 #include "library/Database.h"
 #include "library/MdlDba.h"
 #include "speech/SapiXml.h"
-#include "study/CardDisplay.h"
-#include "study/frmMain.h"
+#include "ui/study/CardDisplay.h"
+#include "ui/study/frmMain.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

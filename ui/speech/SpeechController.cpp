@@ -1,8 +1,8 @@
-#include "speech/SpeechController.h"
+#include "ui/speech/SpeechController.h"
 
-#include "app/CheckBox.h"
+#include "ui/app/CheckBox.h"
 #include "app/Conversions.h"
-#include "app/DropList.h"
+#include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/RuntimeError.h"

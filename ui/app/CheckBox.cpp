@@ -1,4 +1,4 @@
-#include "app/CheckBox.h"
+#include "ui/app/CheckBox.h"
 
 namespace zilumo {
 

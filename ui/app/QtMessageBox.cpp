@@ -1,4 +1,4 @@
-#include "app/QtMessageBox.h"
+#include "ui/app/QtMessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
