@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fills the suggestions of the character library's source table for review.
 
-    tools/libsuggest.py [--curriculum data/curriculum.txt] [--refresh FIELD]...
-                        [--dry-run] data/library.tsv
+    tools/libsuggest.py [--curriculum data/curriculum.txt] [--comment FILE]
+                        [--refresh FIELD]... [--dry-run] data/library.tsv
 
 Reads the lesson tables from the curriculum file (see its head) and writes one
 record per item to the source table, in curriculum order. Values already in
@@ -30,7 +30,10 @@ suggestions:
 
 造句 is never generated: sentences are written by hand. A reading given in
 the curriculum replaces the one in the table; --refresh 组词 (or 相近字, 拼音)
-replaces kept values of that field with new suggestions.
+replaces kept values of that field with new suggestions. The comment above
+the table's header is the default library's unless --comment names a text
+file whose lines are written there instead (a second library, such as
+data/revised, describes itself).
 
 Data comes from packages installed by name: Debian unicode-data (Unihan),
 Debian python3-jieba (dict.txt), npm @pinyin-pro/data (`npm install --prefix
@@ -507,8 +510,17 @@ def read_table(path: Path) -> list[Record]:
     return records
 
 
-def format_table(records: list[Record]) -> str:
-    lines = TABLE_COMMENT + ["\t".join(HEADER)]
+def read_comment(path: Path) -> list[str]:
+    """The lines of a comment file, each written as a '#' line of the table."""
+    lines = []
+    for raw in path.read_text(encoding="utf-8").splitlines():
+        text = raw.rstrip()
+        lines.append(text if text.startswith("#") else ("# " + text).rstrip())
+    return lines
+
+
+def format_table(records: list[Record], comment: list[str] = TABLE_COMMENT) -> str:
+    lines = comment + ["\t".join(HEADER)]
     for r in records:
         lines.append("\t".join(str(v) for v in (r.grade, r.term, r.unit, r.lesson, r.table, r.character, r.pinyin,
                                                   r.phrases, r.sentence, r.similar, r.type, r.difficult)))
@@ -523,6 +535,9 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("table", type=Path, help="the source table to fill (data/library.tsv)")
     parser.add_argument("--curriculum", type=Path, default=here.parent / "data" / "curriculum.txt")
+    parser.add_argument("--comment", type=Path,
+                        help="text file with the comment written above the table's header"
+                             " (default: the default library's)")
     parser.add_argument("--unihan", type=Path, default=Path("/usr/share/unicode"))
     parser.add_argument("--jieba-dict")
     parser.add_argument("--words", type=Path,
@@ -594,7 +609,8 @@ def main() -> int:
     for line in report:
         print(line, file=sys.stderr)
     if not args.dry_run:
-        args.table.write_text(format_table(records), encoding="utf-8")
+        comment = read_comment(args.comment) if args.comment else TABLE_COMMENT
+        args.table.write_text(format_table(records, comment), encoding="utf-8")
     print(f"{len(records)} records, {len(report)} notes", file=sys.stderr)
     return 0
 
