@@ -19,6 +19,7 @@ packages=(
   pulseaudio pulseaudio-utils
   fonts-arphic-gkai00mp fonts-arphic-gbsn00lp fonts-noto-cjk
   libbenchmark-dev
+  poppler-utils
 )
 
 install_packages() {
