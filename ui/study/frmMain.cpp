@@ -335,6 +335,7 @@ void frmMain::drawCard()
             CardRenderer::drawItem(painter, card.CurCharacter, card.CurType, PicMain->foreColor());
     });
     PicMain->setShownText(shown ? card.CurCharacter : QString());
+    showStrokeCard();
 }
 
 void frmMain::ShowCurrentCard()

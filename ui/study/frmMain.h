@@ -30,6 +30,7 @@ class DropList;
 class PictureBox;
 class RuntimeError;
 class SpeechController;
+class StrokeOrder;
 class frmDbaCre;
 class frmTreeContent;
 struct MdlVar;
@@ -250,6 +251,27 @@ Q_SIGNALS:
 private:
     frmTreeContent *m_treeContent = nullptr;
     // ---- end of the lesson tree window --------------------------------------
+
+public:
+    // ---- Stroke order and practice sheets (ui/study/frmMainStrokes.cpp) ----
+    // The practice-sheet window for the current selection, modal.
+    void mnSheet_Click();
+
+private:
+    void createStrokeControls();
+    // The card now shown (or none): stops the animation, enables the 笔顺
+    // control for it.
+    void showStrokeCard();
+    // The card's colours, grid and the speed, read when the animation starts.
+    void updateStrokeLook();
+    // The animation is writing; cycling waits for it.
+    bool strokesBusy() const;
+    StrokeOrder *m_strokeOrder = nullptr;
+    QPushButton *cmdStrokeOrder = nullptr;
+    QPushButton *cmdSheet = nullptr;
+    QAction *mnStrokeStep = nullptr;
+    QAction *mnSheet = nullptr;
+    // ---- end of stroke order and practice sheets ----
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

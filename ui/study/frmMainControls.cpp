@@ -270,6 +270,7 @@ void frmMain::createControls()
     TimProg->setObjectName(QStringLiteral("TimProg"));
 
     createMenu();
+    createStrokeControls();
     setWindowHeightTwips(9045);
 }
 
