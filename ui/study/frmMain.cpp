@@ -120,7 +120,7 @@ void frmMain::Form_Load()
     Events::Scope scope;
     try {
         // 1. Open the library with the password of its key file.
-        m_session.openLibrary(Program::pathInFolder(QStringLiteral("CnWord.mdb")), Program::pathInFolder(KeyFileName));
+        m_session.openLibrary(libraryPathIn(Program::folder()), keyFilePathIn(Program::folder()));
         // 2. The grade list: every grade of the library in record order.
         m_state.ListHasData = fillList(*cmbLevel, m_session.grades()) ? 1 : 0;
         // 3. The saved filters, each selection refilling the lists below it.
