@@ -123,13 +123,15 @@ private Q_SLOTS:
         auto *button = test::control<QPushButton>(*study, "cmdStrokeOrder");
         test::userClick(button);
         const StrokeAnimation &animation = strokeOrder(*study).animation();
-        const int first = animation.doneStrokes();
+        QTRY_COMPARE(animation.doneStrokes(), 1);
+        QTest::qWait(800);
+        QCOMPARE(animation.doneStrokes(), 1);  // the next stroke waits for a press
+        QVERIFY(strokeOrder(*study).isBusy());
         test::userClick(button);
-        QCOMPARE(animation.doneStrokes(), first + 1);
+        QTRY_COMPARE(animation.doneStrokes(), 2);
         strokeOrder(*study).action()->trigger();
-        QCOMPARE(animation.doneStrokes(), first + 2);
-        QTest::qWait(700);
-        QCOMPARE(animation.doneStrokes(), first + 2);  // no timer in step mode
+        QTRY_COMPARE(animation.doneStrokes(), 3);
+        QVERIFY(strokeView(*study)->isVisible());
     }
 
     // Cycling waits for the animation as it waits for the voice.
