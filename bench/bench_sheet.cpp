@@ -2,10 +2,10 @@
 // an A4 PDF (with and without the stroke-order strip), painting one frame of
 // the animation at card size, and reading one character's strokes.
 
+#include "render/CardRenderer.h"
 #include "render/PracticeSheet.h"
 #include "render/StrokeAnimation.h"
 #include "render/StrokePainter.h"
-#include "render/WritingGrid.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -56,7 +56,7 @@ void BM_AnimationFrame(benchmark::State &state)
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        WritingGrid::draw(painter, box, WritingGrid::Style::Mi, Qt::gray, 1);
+        CardRenderer::drawGrid(painter, box, CardRenderer::GridStyle::Mi, Qt::gray, 1);
         StrokePainter::draw(painter, strokes, box, 8, 0.5, Qt::red, QColor(0xdd, 0xdd, 0xdd));
     }
 }
@@ -77,6 +77,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    CardRenderer::installFontSubstitutions();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -56,7 +56,7 @@ void PracticeSheet::paintPage(QPainter &painter, int page, qreal k) const
     // Header: title and date on the left, a line for the name on the right.
     const QRectF header = scaled(l.header(), k);
     painter.setPen(Qt::black);
-    painter.setFont(WritingGrid::pinyinFont(4.2 * k));
+    painter.setFont(CardRenderer::itemFont(0, 4.2 * k));
     painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom, headerText());
     painter.drawText(header, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("姓名：＿＿＿＿＿＿"));
     painter.setPen(QPen(Qt::black, line));
@@ -70,22 +70,22 @@ void PracticeSheet::paintPage(QPainter &painter, int page, qreal k) const
         const SheetEntry &entry = m_entries.at(first + r);
         const SheetRow row = l.row(r);
         painter.setPen(m_ink);
-        painter.setFont(WritingGrid::pinyinFont(4.5 * k));
+        painter.setFont(CardRenderer::itemFont(0, 4.5 * k));
         painter.drawText(scaled(row.pinyin, k), Qt::AlignLeft | Qt::AlignVCenter, entry.pinyin);
         for (int b = 0; b < row.boxes.size(); ++b) {
             const QRectF box = scaled(row.boxes.at(b), k);
-            WritingGrid::draw(painter, box, l.options().grid, m_grid, line);
+            CardRenderer::drawGrid(painter, box, l.options().grid, m_grid, line);
             if (b == 0)
-                WritingGrid::drawCharacter(painter, box, entry.character, m_ink);
+                CardRenderer::drawCharacter(painter, box, entry.character, m_ink);
             else if (b <= l.options().traceCopies)
-                WritingGrid::drawCharacter(painter, box, entry.character, trace);
+                CardRenderer::drawCharacter(painter, box, entry.character, trace);
         }
         if (l.options().strokeOrder) {
             const CharacterStrokes strokes = strokeData.strokes(entry.character);
             const QList<QRectF> boxes = l.stripBoxes(row, strokes.count());
             for (int s = 0; s < boxes.size(); ++s) {
                 const QRectF box = scaled(boxes.at(s), k);
-                WritingGrid::draw(painter, box, l.options().grid, m_grid, line * 0.6);
+                CardRenderer::drawGrid(painter, box, l.options().grid, m_grid, line * 0.6);
                 StrokePainter::draw(painter, strokes, box, s, 1.0, m_ink);
             }
         }
@@ -93,7 +93,7 @@ void PracticeSheet::paintPage(QPainter &painter, int page, qreal k) const
 
     // Footer: page number.
     painter.setPen(Qt::black);
-    painter.setFont(WritingGrid::pinyinFont(3.5 * k));
+    painter.setFont(CardRenderer::itemFont(0, 3.5 * k));
     painter.drawText(scaled(l.footer(), k), Qt::AlignCenter,
                      QStringLiteral("第 %1 页 / 共 %2 页").arg(page + 1).arg(pageCount()));
     painter.restore();

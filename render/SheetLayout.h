@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/WritingGrid.h"
+#include "render/CardRenderer.h"
 
 #include <QList>
 #include <QRectF>
@@ -10,7 +10,7 @@ namespace zilumo {
 
 // What a practice sheet shows besides the writing rows.
 struct SheetOptions {
-    WritingGrid::Style grid = WritingGrid::Style::Mi;  // as the card draws it
+    CardRenderer::GridStyle grid = CardRenderer::GridStyle::Mi;  // as the card draws it
     bool strokeOrder = false;  // a strip under each row builds the character stroke by stroke
     int traceCopies = 3;       // grey copies to trace after the solid character
 };

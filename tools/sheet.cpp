@@ -13,6 +13,7 @@
 #include "library/FieldCodec.h"
 #include "library/LessonCharacters.h"
 #include "library/LibraryKeys.h"
+#include "render/CardRenderer.h"
 #include "render/PracticeSheet.h"
 
 #include <QCommandLineParser>
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    CardRenderer::installFontSubstitutions();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes practice sheets of the character library as an A4 PDF."));
     parser.addHelpOption();
@@ -95,7 +97,7 @@ int main(int argc, char **argv)
     options.strokeOrder = parser.isSet(QStringLiteral("stroke-order"));
     const QString grid = parser.value(QStringLiteral("grid"));
     if (grid == QStringLiteral("tian"))
-        options.grid = WritingGrid::Style::Tian;
+        options.grid = CardRenderer::GridStyle::Tian;
     else if (!grid.isEmpty() && grid != QStringLiteral("mi"))
         return fail(QStringLiteral("--grid must be mi or tian, not \"%1\"").arg(grid));
 

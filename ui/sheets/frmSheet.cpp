@@ -158,7 +158,7 @@ bool frmSheet::readSheet(PracticeSheet &out) const
         return false;
     }
     SheetOptions options;
-    options.grid = m_cmbGrid->currentIndex() == 1 ? WritingGrid::Style::Tian : WritingGrid::Style::Mi;
+    options.grid = m_cmbGrid->currentIndex() == 1 ? CardRenderer::GridStyle::Tian : CardRenderer::GridStyle::Mi;
     options.strokeOrder = m_chkStrokes->isChecked();
     out = PracticeSheet(entries, q.title(), options);
     out.setColors(m_ink, m_grid);

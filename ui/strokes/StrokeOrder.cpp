@@ -1,6 +1,6 @@
 #include "ui/strokes/StrokeOrder.h"
 
-#include "render/WritingGrid.h"
+#include "render/CardRenderer.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -29,13 +29,13 @@ protected:
         QPainter painter(this);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.fillRect(rect(), m_owner.m_back);
-        WritingGrid::draw(painter, box, WritingGrid::Style::Mi, m_owner.m_gridColor, 1);
+        CardRenderer::drawGrid(painter, box, CardRenderer::GridStyle::Mi, m_owner.m_gridColor);
         const QColor pending = QColor::fromRgbF((m_owner.m_ink.redF() + 3 * 0.85) / 4,
                                                 (m_owner.m_ink.greenF() + 3 * 0.85) / 4,
                                                 (m_owner.m_ink.blueF() + 3 * 0.85) / 4);
         m_owner.m_animation.paint(painter, box, m_owner.m_ink, pending);
         painter.setPen(m_owner.m_gridColor);
-        painter.setFont(WritingGrid::pinyinFont(qMax(10, height() / 14)));
+        painter.setFont(CardRenderer::itemFont(0, qMax(10, height() / 14)));
         painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop,
                          m_owner.m_animation.countText());
     }
@@ -79,7 +79,9 @@ void StrokeOrder::setCard(const QString &character, int itemType)
 {
     stop();
     m_strokes = {};
-    if (itemType != 1) {
+    if (character.isEmpty()) {
+        m_reason = QStringLiteral("没有显示的字");
+    } else if (itemType != 1) {
         m_reason = QStringLiteral("拼音卡片没有笔顺");
     } else {
         m_strokes = StrokeData::shipped().strokes(character);
@@ -115,6 +117,7 @@ void StrokeOrder::toggle()
         stop();
         return;
     }
+    Q_EMIT aboutToStart();
     m_overlay->setGeometry(m_grid.isValid() ? m_grid : m_card->rect());
     m_overlay->show();
     m_overlay->raise();

@@ -55,6 +55,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The animation reached its last stroke or was stopped.
     void idle();
+    // A press is about to start the animation: the owner may give the
+    // current grid, colours and speed.
+    void aboutToStart();
 
 private:
     class Overlay;

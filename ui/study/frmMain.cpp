@@ -343,6 +343,7 @@ void frmMain::drawCard()
             CardRenderer::drawItem(painter, card.CurCharacter, card.CurType, PicMain->foreColor());
     });
     PicMain->setShownText(shown ? card.CurCharacter + u' ' + card.CurPinyin : QString());
+    showStrokeCard();
 }
 
 void frmMain::ShowCurrentCard()

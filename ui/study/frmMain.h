@@ -32,6 +32,7 @@ class DropList;
 class PictureBox;
 class RuntimeError;
 class SpeechController;
+class StrokeOrder;
 class frmDbaCre;
 class frmDictation;
 class frmProgress;
@@ -279,6 +280,27 @@ private:
     frmDictation *m_dictation = nullptr;
     frmProgress *m_progress = nullptr;
     // ---- end of 听写 ----
+
+public:
+    // ---- Stroke order and practice sheets (ui/study/frmMainStrokes.cpp) ----
+    // The practice-sheet window for the current selection, modal.
+    void mnSheet_Click();
+
+private:
+    void createStrokeControls();
+    // The card now shown (or none): stops the animation, enables the 笔顺
+    // control for it.
+    void showStrokeCard();
+    // The card's colours, grid and the speed, read when the animation starts.
+    void updateStrokeLook();
+    // The animation is writing; cycling waits for it.
+    bool strokesBusy() const;
+    StrokeOrder *m_strokeOrder = nullptr;
+    QPushButton *cmdStrokeOrder = nullptr;
+    QPushButton *cmdSheet = nullptr;
+    QAction *mnStrokeStep = nullptr;
+    QAction *mnSheet = nullptr;
+    // ---- end of stroke order and practice sheets ----
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -273,6 +273,7 @@ void frmMain::createControls()
 
     createMenu();
     createDictationControls();
+    createStrokeControls();
     setWindowHeightTwips(9045);
 }
 

@@ -122,16 +122,17 @@ void frmMain::TimProg_Timer()
         m_state.CycleElapsed += TimProg->interval();
         return;
     }
-    // The period is over: the card moves unless the voice is still reading.
+    // The period is over: the card moves unless the voice is still reading
+    // or the 笔顺 animation is still writing.
     // A random draw is made on every such tick, moved to or not.
     try {
         if (chkRandom->value() != 0) {
             const std::int32_t position = PickRandomPosition();
-            if (m_state.IsSpeaking)
+            if (m_state.IsSpeaking || strokesBusy())
                 return;
             MoveCard(MoveToPosition, position - 1);
         } else {
-            if (m_state.IsSpeaking)
+            if (m_state.IsSpeaking || strokesBusy())
                 return;
             MoveCard(MoveNextRecord, 0);
         }
