@@ -52,12 +52,7 @@ void StrokeAnimation::step()
         return;
     if (m_timer.isActive()) {
         // Finish the stroke being written at once.
-        m_done = std::min(m_done + 1, strokeCount());
-        m_fraction = 0;
-        m_timer.stop();
-        Q_EMIT frame();
-        if (m_done == strokeCount())
-            Q_EMIT finished();
+        completeStroke();
         return;
     }
     if (m_done < strokeCount())
@@ -77,6 +72,16 @@ QString StrokeAnimation::countText() const
     return QStringLiteral("%1/%2").arg(shown).arg(strokeCount());
 }
 
+void StrokeAnimation::completeStroke()
+{
+    m_done = std::min(m_done + 1, strokeCount());
+    m_fraction = 0;
+    m_timer.stop();
+    Q_EMIT frame();
+    if (m_done == strokeCount())
+        Q_EMIT finished();
+}
+
 void StrokeAnimation::beginStroke()
 {
     m_clock.start();
@@ -91,12 +96,7 @@ void StrokeAnimation::tick()
     if (m_stepMode) {
         // One stroke, then wait for the next step.
         if (elapsed >= writing) {
-            m_done = std::min(m_done + 1, strokeCount());
-            m_fraction = 0;
-            m_timer.stop();
-            Q_EMIT frame();
-            if (m_done == strokeCount())
-                Q_EMIT finished();
+            completeStroke();
             return;
         }
         m_fraction = elapsed / writing;

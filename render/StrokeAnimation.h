@@ -61,6 +61,9 @@ Q_SIGNALS:
 private:
     void tick();
     void beginStroke();
+    // Ends the stroke being written: drawn whole, the timer stopped, and
+    // finished() after the last one.
+    void completeStroke();
 
     CharacterStrokes m_strokes;
     QTimer m_timer;
