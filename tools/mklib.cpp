@@ -1,13 +1,17 @@
 // zilumo-mklib: builds the character library "CnWord.mdb" and its key file
 // "CnWord.key" from the UTF-8 source table, or exports a library back to it.
 //
-//   zilumo-mklib [--keep-existing] --out DIR SOURCE.tsv
+//   zilumo-mklib [--keep-existing] [--readings READINGS.tsv] --out DIR SOURCE.tsv
 //   zilumo-mklib --export DIR OUT.tsv
+//
+// --readings stores reviewed readings ("text<TAB>pinyin" lines) in the
+// library's table "reading".
 
 #include "app/RuntimeError.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
+#include "library/Readings.h"
 #include "library/SourceTable.h"
 
 #include <QCoreApplication>
@@ -22,12 +26,12 @@ namespace {
 
 int usage()
 {
-    QTextStream(stderr) << "usage: zilumo-mklib [--keep-existing] --out DIR SOURCE.tsv\n"
+    QTextStream(stderr) << "usage: zilumo-mklib [--keep-existing] [--readings READINGS.tsv] --out DIR SOURCE.tsv\n"
                            "       zilumo-mklib --export DIR OUT.tsv\n";
     return 2;
 }
 
-int build(const QString &dir, const QString &sourcePath, bool keepExisting)
+int build(const QString &dir, const QString &sourcePath, bool keepExisting, const QString &readingsPath)
 {
     QTextStream out(stdout);
     const QString libraryPath = QDir(dir).filePath(LibraryFileName);
@@ -41,6 +45,8 @@ int build(const QString &dir, const QString &sourcePath, bool keepExisting)
         return 1;
     }
     const QList<SourceRecord> records = SourceTable::read(sourcePath);
+    const QHash<QString, QString> readings =
+        readingsPath.isEmpty() ? QHash<QString, QString>() : ReviewedReadings::readFile(readingsPath);
     QDir().mkpath(dir);
     const LibraryKeys keys = LibraryKeys::generate();
     const FieldCodec codec(keys);
@@ -50,6 +56,8 @@ int build(const QString &dir, const QString &sourcePath, bool keepExisting)
     {
         auto db = Database::create(temporary, keys.password);
         SourceTable::store(*db, codec, records);
+        for (auto it = readings.begin(); it != readings.end(); ++it)
+            ReviewedReadings::store(*db, it.key(), it.value());
         db->close();
     }
     keys.save(keyPath);
@@ -85,9 +93,14 @@ int main(int argc, char **argv)
             keepExisting = true;
             args.removeFirst();
         }
+        QString readingsPath;
+        if (args.size() >= 2 && args[0] == QStringLiteral("--readings")) {
+            readingsPath = args[1];
+            args = args.mid(2);
+        }
         if (args.size() != 3 || args[0] != QStringLiteral("--out"))
             return usage();
-        return build(args[1], args[2], keepExisting);
+        return build(args[1], args[2], keepExisting, readingsPath);
     } catch (const RuntimeError &error) {
         QTextStream(stderr) << "zilumo-mklib: " << error.description() << " (" << error.number() << ")\n";
         return 1;

@@ -4,6 +4,9 @@
 
 #include "EditorFixture.h"
 
+#include "library/Readings.h"
+#include "reading/TextReader.h"
+
 class EditorTest : public EditorTestBase {
     Q_OBJECT
 
@@ -733,14 +736,14 @@ private Q_SLOTS:
         frmDbaCre *editor = editorOn();
         editor->cmbLevel->setFocus();
         QList<QWidget *> visited = {QApplication::focusWidget()};
-        for (int i = 0; i < 17; ++i) {
+        for (int i = 0; i < 18; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget();
         }
         // 首字, 前一字 (at the first record), 保存 and 发音检查 (no voice) are disabled.
         const QList<QWidget *> expected = {editor->cmbLevel, editor->CmbTerm, editor->TxtUnit, editor->CmbTable,
                                            editor->ChkWordType, editor->txtWord, editor->txtPron, editor->txtPhase,
-                                           editor->txtSentence, editor->txtSame, editor->cmdModi, editor->cmdNew,
+                                           editor->txtSentence, editor->txtSame, editor->txtReading, editor->cmdModi, editor->cmdNew,
                                            editor->cmdDel, editor->cmdNext, editor->cmdButtom, editor->cmdOK,
                                            editor->cmbChapter, editor->cmbLevel};
         QCOMPARE(visited, expected);
@@ -774,6 +777,40 @@ private Q_SLOTS:
         QApplication::clipboard()->setText(typed);
         target->paste();
         QTEST(target->text(), "kept");
+    }
+
+    // The 读音 box shows the reading the voice will use for the record's
+    // phrases and sentence; a correction is saved as a reviewed reading in the
+    // library (a new table; the fixture library has none) and read from then
+    // on, a part equal to the program's own reading is not stored, and a part
+    // that does not fit its text is refused before anything is saved.
+    void readingIsShownAndCorrected()
+    {
+        frmDbaCre *editor = editorOn();
+        QCOMPARE(editor->txtReading->text(), QStringLiteral("tiān zì ‖ tiān shì jù zi。"));
+        QVERIFY(editor->txtReading->isReadOnly());
+        QVERIFY(ReviewedReadings::load(library->db()).isEmpty());
+
+        click(editor->cmdModi);
+        QVERIFY(!editor->txtReading->isReadOnly());
+        editor->txtReading->setFocus();
+        editor->txtReading->selectAll();
+        type(editor->txtReading, QStringLiteral("tiān ‖ tiān shì jù zǐ。"));
+        click(editor->cmdSave);
+        QCOMPARE(boxes->boxes().size(), 1);  // one syllable for two characters
+        QVERIFY(editing(*editor));
+        QVERIFY(ReviewedReadings::load(library->db()).isEmpty());
+
+        editor->txtReading->setFocus();
+        editor->txtReading->selectAll();
+        type(editor->txtReading, QStringLiteral("tiān zì ‖ tiān shì jù zǐ。"));
+        click(editor->cmdSave);
+        QVERIFY(browsing(*editor));
+        const QHash<QString, QString> stored = ReviewedReadings::load(library->db());
+        QCOMPARE(stored, (QHash<QString, QString>{{QStringLiteral("天是句子。"), QStringLiteral("tiān shì jù zǐ。")}}));
+        const QString sentence = QStringLiteral("天是句子。");
+        QCOMPARE(TextReader::line(sentence, TextReader::shared().read(sentence), true), QStringLiteral("tiān shì jù zǐ。"));
+        TextReader::shared().setReviewed({});
     }
 };
 
