@@ -26,8 +26,18 @@ struct SelectQuery {
     bool operator==(const SelectQuery &) const = default;
 };
 
+// What the user is told when a file is no usable library: what happened and
+// what to do, in Chinese. The engine's own text goes with the error as detail.
+namespace LibraryMessages {
+QString damaged(const QString &path);      // cut off or broken
+QString wrongKey(const QString &path);     // does not open with the key file (or is damaged)
+QString notALibrary(const QString &path);  // some other file or database
+}  // namespace LibraryMessages
+
 // The open character library: an encrypted SQLite file opened with the
-// library password. Failures throw RuntimeError with the engine's numbers.
+// library password. Failures throw RuntimeError with the engine's numbers; a
+// file that is damaged, opens with another key or is no library gets a
+// LibraryMessages text, the engine's text kept as the error's detail.
 class Database : public std::enable_shared_from_this<Database> {
 public:
     ~Database();

@@ -53,8 +53,34 @@ public:
     }
 };
 
-QString escaped(const QString &text)
+// A character that XML (and so SSML) can carry; surrogates only in pairs.
+bool isXmlChar(char32_t c)
 {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text with every character that SSML cannot carry (a control character,
+// a lone surrogate, U+FFFE or U+FFFF) replaced by a blank: one code point for
+// one, so that positions keep their meaning.
+QString xmlSafe(const QString &text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!isXmlChar(c.unicode()))
+            result[i] = u' ';
+    }
+    return result;
+}
+
+QString escaped(const QString &given)
+{
+    const QString text = xmlSafe(given);
     QString result;
     for (QChar c : text) {
         if (c == u'&')
@@ -85,7 +111,7 @@ int entityLength(const QString &text, qsizetype position)
     if (!QStringView(text).mid(position).startsWith(u"&#"))
         return 0;
     qsizetype i = position + 2;
-    const bool hex = i < text.size() && (text.at(i) == u'x' || text.at(i) == u'X');
+    const bool hex = i < text.size() && text.at(i) == u'x';  // XML has no "&#X"
     if (hex)
         ++i;
     const qsizetype digits = i;
@@ -94,6 +120,13 @@ int entityLength(const QString &text, qsizetype position)
     if (i == digits || i >= text.size() || text.at(i) != u';' || i - digits > 8)
         return 0;
     return int(i + 1 - position);
+}
+
+// The character a numeric reference (as entityLength found it) stands for.
+char32_t referencedCode(QStringView entity)
+{
+    const bool hex = entity.at(2) == u'x';
+    return entity.mid(hex ? 3 : 2, entity.size() - (hex ? 4 : 3)).toUInt(nullptr, hex ? 16 : 10);
 }
 
 QString decodeEntities(const QString &value)
@@ -117,9 +150,8 @@ QString decodeEntities(const QString &value)
         else if (entity == u"&apos;")
             result += u'\'';
         else {
-            const bool hex = entity.at(2) == u'x' || entity.at(2) == u'X';
-            const char32_t code = entity.mid(hex ? 3 : 2, length - (hex ? 4 : 3)).toUInt(nullptr, hex ? 16 : 10);
-            result += QString::fromUcs4(&code, 1);
+            const char32_t code = referencedCode(entity);
+            result += isXmlChar(code) ? QString::fromUcs4(&code, 1) : QStringLiteral(" ");
         }
         i += length;
     }
@@ -159,7 +191,10 @@ void appendText(Builder &out, const QString &text, qsizetype from, qsizetype to,
         }
         const int entity = markup && text.at(i) == u'&' ? entityLength(text, i) : 0;
         if (entity > 0) {
-            out.append(text.mid(i, entity), int(i), int(i + entity));
+            // A reference to a character that SSML cannot carry is read as a blank.
+            const QStringView reference = QStringView(text).mid(i, entity);
+            const bool valid = !reference.startsWith(u"&#") || isXmlChar(referencedCode(reference));
+            out.append(valid ? reference.toString() : QStringLiteral(" "), int(i), int(i + entity));
             i += entity;
             continue;
         }

@@ -3,8 +3,9 @@
 #
 #   tools/dev.sh run    install what is missing, build, create the default
 #                       library beside the program and start it
-#   tools/dev.sh test   install what is missing, build with sanitizers and run
-#                       every test
+#   tools/dev.sh test   install what is missing, build with sanitizers, run
+#                       every test, then run each fuzz target for a few
+#                       seconds (tools/fuzz.sh, a clang build of its own)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,6 +20,7 @@ packages=(
   pulseaudio pulseaudio-utils
   fonts-arphic-gkai00mp fonts-arphic-gbsn00lp fonts-noto-cjk
   libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 install_packages() {
@@ -50,6 +52,8 @@ case "$mode" in
     # The tests that play sound start a private PulseAudio server with a null
     # sink each (tools/with-sound-server.sh); the others run without sound.
     ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" --timeout 600
+    # A fuzz target that no longer builds or crashes on its seeds fails here.
+    "$here/tools/fuzz.sh" "${ZILUMO_FUZZ_SECONDS:-5}"
     ;;
   *)
     echo "usage: tools/dev.sh run|test" >&2

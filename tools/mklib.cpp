@@ -7,6 +7,7 @@
 // --readings stores reviewed readings ("text<TAB>pinyin" lines) in the
 // library's table "reading".
 
+#include "app/FileSafety.h"
 #include "app/RuntimeError.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
@@ -34,16 +35,24 @@ int usage()
 int build(const QString &dir, const QString &sourcePath, bool keepExisting, const QString &readingsPath)
 {
     QTextStream out(stdout);
-    const QString libraryPath = QDir(dir).filePath(LibraryFileName);
-    const QString keyPath = QDir(dir).filePath(KeyFileName);
-    if (QFileInfo::exists(libraryPath)) {
+    // A build stopped by a kill leaves its temporary file (and the engine's
+    // journal of it); they are no library, and go now.
+    const QString temporary = QDir(dir).filePath(LibraryFileName + QStringLiteral(".part"));
+    QFile::remove(temporary);
+    QFile::remove(temporary + QStringLiteral("-journal"));
+    // The library is found by the rule the program uses (any letter case);
+    // its key file is then never touched.
+    const QString existing = libraryPathIn(dir);
+    if (QFileInfo::exists(existing)) {
         if (keepExisting) {
-            out << "zilumo-mklib: keeping the existing library " << libraryPath << "\n";
+            out << "zilumo-mklib: keeping the existing library " << existing << "\n";
             return 0;
         }
-        QTextStream(stderr) << "zilumo-mklib: " << libraryPath << " exists; remove it first\n";
+        QTextStream(stderr) << "zilumo-mklib: " << existing << " exists; remove it first\n";
         return 1;
     }
+    const QString libraryPath = QDir(dir).filePath(LibraryFileName);
+    const QString keyPath = keyFilePathIn(dir);
     const QList<SourceRecord> records = SourceTable::read(sourcePath);
     const QHash<QString, QString> readings =
         readingsPath.isEmpty() ? QHash<QString, QString>() : ReviewedReadings::readFile(readingsPath);
@@ -51,8 +60,6 @@ int build(const QString &dir, const QString &sourcePath, bool keepExisting, cons
     const LibraryKeys keys = LibraryKeys::generate();
     const FieldCodec codec(keys);
     // Build into a temporary file so that a failure never leaves half a library.
-    const QString temporary = libraryPath + QStringLiteral(".part");
-    QFile::remove(temporary);
     {
         auto db = Database::create(temporary, keys.password);
         SourceTable::store(*db, codec, records);
@@ -66,14 +73,15 @@ int build(const QString &dir, const QString &sourcePath, bool keepExisting, cons
         QTextStream(stderr) << "zilumo-mklib: cannot create " << libraryPath << "\n";
         return 1;
     }
+    FileSafety::syncFolder(libraryPath);
     out << "zilumo-mklib: wrote " << records.size() << " records to " << libraryPath << "\n";
     return 0;
 }
 
 int exportLibrary(const QString &dir, const QString &outPath)
 {
-    const LibraryKeys keys = LibraryKeys::load(QDir(dir).filePath(KeyFileName));
-    auto db = Database::open(QDir(dir).filePath(LibraryFileName), keys.password);
+    const LibraryKeys keys = LibraryKeys::load(keyFilePathIn(dir));
+    auto db = Database::open(libraryPathIn(dir), keys.password);
     const FieldCodec codec(keys);
     SourceTable::write(outPath, SourceTable::load(*db, codec));
     return 0;
@@ -102,7 +110,8 @@ int main(int argc, char **argv)
             return usage();
         return build(args[1], args[2], keepExisting, readingsPath);
     } catch (const RuntimeError &error) {
-        QTextStream(stderr) << "zilumo-mklib: " << error.description() << " (" << error.number() << ")\n";
+        QTextStream(stderr) << "zilumo-mklib: " << error.description() << " (" << error.number()
+                            << (error.detail().isEmpty() ? QString() : QStringLiteral(": ") + error.detail()) << ")\n";
         return 1;
     }
 }

@@ -2,12 +2,32 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 
 namespace zilumo {
 
+namespace {
+
+// The window a box is shown over: the active window, unless it is the splash,
+// which goes away by itself while start-up boxes wait.
+QWidget *ownerWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active->windowType() == Qt::SplashScreen)
+        return nullptr;
+    return active;
+}
+
+}  // namespace
+
 MsgResult showQtMessageBox(const MessageBoxRequest &request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // The box belongs to no window: a window that closes and is deleted while
+    // the box waits must not take the box with it. It is still shown over its
+    // owner, which it keeps only as a guarded transient parent.
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // the box breaks lines at LF alone
     box.setText(text);
@@ -27,6 +47,11 @@ MsgResult showQtMessageBox(const MessageBoxRequest &request)
         break;
     case MsgIcon::None:
         break;
+    }
+    if (QWidget *owner = ownerWindow()) {
+        box.winId();  // creates the box's native window so that it can be given a transient parent
+        if (QWindow *window = box.windowHandle())
+            window->setTransientParent(owner->windowHandle());
     }
     if (request.buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

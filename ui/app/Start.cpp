@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "library/LibraryKeys.h"
 #include "ui/app/Windows.h"
 #include "ui/frames/frmSplash.h"
 #include "ui/study/frmMain.h"
@@ -18,7 +19,7 @@ frmMain *Main(MdlVar &state)
     // 1. The splash window, not waited for: it closes itself.
     (new frmSplash)->Form_Load();
     // 2. Without the library file the program cannot run.
-    if (!Program::fileExists(Program::pathInFolder(QStringLiteral("cnWord.mdb")))) {
+    if (!Program::fileExists(libraryPathIn(Program::folder()))) {
         msgBox(QStringLiteral("字库错误，不能运行！"), QStringLiteral("错误"), MsgButtons::Ok);
         Windows::endProgram();
         return nullptr;

@@ -122,7 +122,7 @@ void frmMain::Form_Load()
     Events::Scope scope;
     try {
         // 1. Open the library with the password of its key file.
-        m_session.openLibrary(Program::pathInFolder(QStringLiteral("CnWord.mdb")), Program::pathInFolder(KeyFileName));
+        m_session.openLibrary(libraryPathIn(Program::folder()), keyFilePathIn(Program::folder()));
         // The library's reviewed readings are what the voice reads those texts with.
         TextReader::shared().setReviewed(ReviewedReadings::load(*m_state.LibraryDb));
         // 2. The grade list: every grade of the library in record order.
