@@ -2,6 +2,7 @@
 
 #include "ui/app/CheckBox.h"
 #include "render/Colors.h"
+#include "app/DataPaths.h"
 #include "app/Conversions.h"
 #include "ui/app/DropList.h"
 #include "app/ErrorLog.h"
@@ -122,7 +123,8 @@ void frmMain::Form_Load()
     Events::Scope scope;
     try {
         // 1. Open the library with the password of its key file.
-        m_session.openLibrary(libraryPathIn(Program::folder()), keyFilePathIn(Program::folder()));
+        const QString library = DataPaths::libraryFile();
+        m_session.openLibrary(library, DataPaths::keyFileFor(library));
         // The library's reviewed readings are what the voice reads those texts with.
         TextReader::shared().setReviewed(ReviewedReadings::load(*m_state.LibraryDb));
         // 2. The grade list: every grade of the library in record order.
