@@ -54,8 +54,8 @@ QString LessonQuery::title() const
 QList<LessonCharacter> readLessonCharacters(Database &db, const FieldCodec &codec, const LessonQuery &query)
 {
     const QString termText = query.term == 1 ? QStringLiteral("上学期") : QStringLiteral("下学期");
-    const QString sql = BuildSelectQuery(Schema::Table, std::int16_t(query.grade), termText, std::int16_t(query.unit),
-                                         query.lesson, std::int16_t(query.table), query.difficultOnly ? 1 : 0);
+    const SelectQuery sql = BuildSelectQuery(Schema::Table, std::int16_t(query.grade), termText, std::int16_t(query.unit),
+                                             query.lesson, std::int16_t(query.table), query.difficultOnly ? 1 : 0);
     auto rows = db.openForwardOnly(sql);
     const int type = rows->fieldIndex(Schema::Type);
     const int character = rows->fieldIndex(Schema::Character);

@@ -139,14 +139,14 @@ bool isProperNoun(const QByteArray &tag)
     return tags.contains(tag);
 }
 
-// Words of the dictionaries that do not belong on a child's card.
+// Words of the dictionaries that do not belong on a child's card, alone or inside longer words.
 bool isExcluded(const QString &word)
 {
     static const QSet<QString> words{
         QStringLiteral("奶子"), QStringLiteral("二奶"), QStringLiteral("二妈"), QStringLiteral("小三"),
         QStringLiteral("妈的"), QStringLiteral("他妈"), QStringLiteral("你妈"), QStringLiteral("屁眼"),
         QStringLiteral("鸡巴"), QStringLiteral("小鸡鸡")};
-    return words.contains(word);
+    return std::any_of(words.cbegin(), words.cend(), [&](const QString &bad) { return word.contains(bad); });
 }
 
 constexpr qint64 CommonWord = 20;  // fewest occurrences of a common word
