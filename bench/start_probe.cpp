@@ -7,6 +7,7 @@
 
 #include "app/MdlVar.h"
 #include "app/Program.h"
+#include "app/StartTrace.h"
 #include "ui/app/QtMessageBox.h"
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
@@ -31,6 +32,7 @@ public:
     {
         if (!m_seen && event->type() == QEvent::Paint && watched->objectName() == m_name) {
             m_seen = true;
+            zilumo::StartTrace::mark("first paint");
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
         return false;
@@ -57,7 +59,9 @@ long residentKilobytes()
 
 int main(int argc, char **argv)
 {
+    zilumo::StartTrace::begin();
     QApplication app(argc, argv);
+    zilumo::StartTrace::mark("application");
     const QStringList args = app.arguments();
     if (args.size() != 2)
         return 2;

@@ -1,5 +1,6 @@
 #include "library/LibraryPrefetch.h"
 
+#include "app/StartTrace.h"
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
 
@@ -31,6 +32,7 @@ void start(const QString &libraryPath, const QString &keyPath)
         try {
             opened.password = LibraryKeys::load(keyPath).password;
             opened.database = Database::open(libraryPath, opened.password);
+            StartTrace::mark("library opened ahead");
         } catch (const std::exception &) {
             // The ordinary open on the window's thread meets the same failure
             // and reports it where the program reports a failed open.

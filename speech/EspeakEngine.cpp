@@ -1,6 +1,7 @@
 #include "speech/EspeakEngine.h"
 
 #include "app/RuntimeError.h"
+#include "app/StartTrace.h"
 #include "speech/AudioFormats.h"
 #include "speech/SampleConverter.h"
 
@@ -151,6 +152,7 @@ void EspeakEngine::ensureStarted()
     }
     m_started = true;
     m_ready.store(true);
+    StartTrace::mark("voice engine started");
 }
 
 void EspeakEngine::startInBackground()

@@ -6,6 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "app/StartTrace.h"
 #include "library/LibraryKeys.h"
 #include "library/LibraryPrefetch.h"
 #include "speech/EspeakEngine.h"
@@ -65,6 +66,7 @@ frmMain *Main(MdlVar &state, bool askOnFirstStart)
     EspeakEngine::instance().startInBackground();
     // 1. The splash window, not waited for: it closes itself.
     (new frmSplash)->Form_Load();
+    StartTrace::mark("splash shown");
     // 2. Without the library file the program cannot run.
     if (!libraryExists) {
         msgBox(QStringLiteral("字库错误，不能运行！"), QStringLiteral("错误"), MsgButtons::Ok);
@@ -78,9 +80,11 @@ frmMain *Main(MdlVar &state, bool askOnFirstStart)
     std::unique_ptr<frmMain> window;
     try {
         window = std::make_unique<frmMain>(state);
+        StartTrace::mark("study window built");
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->Form_Load();
         window->show();
+        StartTrace::mark("study window shown");
         if (firstStart)
             askFirstStart(*window, state);
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DataPaths.h"
 #include "app/MdlVar.h"
+#include "app/StartTrace.h"
 #include "library/LibraryChoice.h"
 #include "library/Package.h"
 #include "ui/app/QtMessageBox.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char **argv)
 {
+    zilumo::StartTrace::begin();
     // The command line is read before the window system is opened, so that
     // --help and --version work without a display.
     QStringList arguments;
@@ -30,6 +32,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    zilumo::StartTrace::mark("application");
     QApplication::setApplicationName(QStringLiteral("Zilumo"));
     QApplication::setDesktopFileName(QStringLiteral("org.zilumo.Zilumo"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zilumo.Zilumo"),

@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "app/Settings.h"
+#include "app/StartTrace.h"
 #include "render/Twips.h"
 #include "ui/app/Windows.h"
 #include "ui/frames/frmAbout.h"
@@ -122,12 +123,14 @@ void frmMain::Form_Load()
         // 1. Open the library with the password of its key file.
         const QString library = DataPaths::libraryFile();
         m_session.openLibrary(library, DataPaths::keyFileFor(library));
+        StartTrace::mark("library open");
         // The library's reviewed readings are what the voice reads those texts with.
         TextReader::shared().setReviewed(ReviewedReadings::load(*m_state.LibraryDb));
         // 2. The grade list: every grade of the library in record order.
         m_state.ListHasData = fillList(*cmbLevel, m_session.grades()) ? 1 : 0;
         // 3. The saved filters, each selection refilling the lists below it.
         InitSystem();
+        StartTrace::mark("saved filters chosen");
         // 4.-6. Layout, speed and colours.
         ArrangeScreen(cmdSmall, std::int16_t(m_state.settings.SmallScreen ? -1 : 0));
         SldSpeed->setValue(CycleTimer::sliderSeconds(m_state.settings.CycleIntervalSec));
@@ -142,6 +145,7 @@ void frmMain::Form_Load()
         // 7. The first card.
         OpenSelection();
         showLibraryName();
+        StartTrace::mark("first card chosen");
         // 8. The menu's check marks.
         for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
             item->setChecked(false);
@@ -150,6 +154,7 @@ void frmMain::Form_Load()
         if (m_state.VoiceReady == 1)
             ChkSound->setVisible(true);
         restoreRememberedChoices();
+        StartTrace::mark("voice ready");
     } catch (const std::exception &error) {
         LogError(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
     }
