@@ -1,0 +1,66 @@
+#pragma once
+
+// The part the start probes share: the first paint of a named widget is
+// noted on the steady clock, and the event loop ends once the start has
+// settled, 1.5 s later, with the resident memory read then. The probe prints
+// "PAINT_NS RSS_KB" for bench_start.
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+namespace zilumo::bench {
+
+inline long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+class FirstPaintProbe : public QObject {
+public:
+    explicit FirstPaintProbe(QString name) : m_name(std::move(name)) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->objectName() == m_name) {
+            m_seen = true;
+            m_paintedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+            if (m_onPaint)
+                m_onPaint();
+            QTimer::singleShot(1500, qApp, [this] {
+                m_resident = residentKilobytes();
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+    void onPaint(void (*call)()) { m_onPaint = call; }
+
+    // The event loop's exit code, after the report is printed.
+    int report(int code) const
+    {
+        std::fprintf(stdout, "%lld %ld\n", m_paintedAt, m_resident);
+        return code;
+    }
+
+private:
+    QString m_name;
+    bool m_seen = false;
+    long long m_paintedAt = 0;
+    long m_resident = 0;
+    void (*m_onPaint)() = nullptr;
+};
+
+}  // namespace zilumo::bench
