@@ -1,11 +1,14 @@
-// The study window with its voice: set-up in the load handler, reading a card
+// The study window with its voice: set-up in the load handler (at the
+// program's start once the first card is painted), reading a card
 // when "发音" is ticked and when the card changes, and the moves that wait
 // while a card is being read.
 
 #include "SpeechTestSupport.h"
 #include "StudyFixture.h"
 
+#include "app/Settings.h"
 #include "library/Database.h"
+#include "ui/app/Start.h"
 #include "speech/SpVoice.h"
 #include "ui/speech/SpeechController.h"
 
@@ -44,6 +47,34 @@ private Q_SLOTS:
         QCOMPARE(test::control<DropList>(*w.window, "FormatCB")->text(), QStringLiteral("SAFT22kHz16BitMono"));
         QVERIFY(!test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.window.get()));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(0));
+    }
+
+    // The program's start shows the window without waiting for the voice; the
+    // voice is set up once the first card is painted, and "发音" then shows,
+    // ticked as it was saved.
+    void startSetsUpTheVoiceAfterTheFirstPaint()
+    {
+        test::ProgramFolder folder;
+        QVERIFY(test::makeLibrary(folder.path(), Cards));
+        MdlVar saved;
+        LoadSettings(saved);
+        saved.settings.ReadAloud = true;
+        SaveSettings(saved);
+        test::MessageBoxRecorder boxes;
+
+        MdlVar state;
+        const std::unique_ptr<frmMain> window(Start::Main(state));
+        QVERIFY(window);
+        auto *sound = test::control<CheckBox>(*window, "ChkSound");
+        QCOMPARE(state.VoiceReady, std::int16_t(0));
+        QVERIFY(!sound->isVisibleTo(window.get()));
+        QCOMPARE(state.card.CurCharacter, QStringLiteral("长"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(state.VoiceReady, std::int16_t(1), 10000);
+        QVERIFY(sound->isVisibleTo(window.get()));
+        QCOMPARE(sound->value(), 1);
+        QVERIFY(boxes.boxes().isEmpty());
+        window->speech().releaseVoice();
     }
 
     // Ticking "发音" reads the card, word by word through the reading box; the

@@ -9,7 +9,6 @@
 #include "app/StartTrace.h"
 #include "library/LibraryKeys.h"
 #include "library/LibraryPrefetch.h"
-#include "speech/EspeakEngine.h"
 #include "study/StudySession.h"
 #include "ui/app/Windows.h"
 #include "ui/frames/frmFirstStart.h"
@@ -55,15 +54,14 @@ void askFirstStart(frmMain &window, MdlVar &state)
 
 frmMain *Main(MdlVar &state, bool askOnFirstStart)
 {
-    // The library (its key derivation and first read) and the voice engine
-    // (its voice list) are made ready on threads of their own while the
-    // splash and the window are built; the load handler takes them, waiting
-    // only if they are not ready yet.
+    // The library (its key derivation and first read) is made ready on a
+    // thread of its own while the splash and the window are built; the load
+    // handler takes it, waiting only if it is not ready yet. The voice comes
+    // after the first card is painted.
     const QString library = DataPaths::libraryFile();
     const bool libraryExists = Program::fileExists(library);
     if (libraryExists)
         LibraryPrefetch::start(library, DataPaths::keyFileFor(library));
-    EspeakEngine::instance().startInBackground();
     // 1. The splash window, not waited for: it closes itself.
     (new frmSplash)->Form_Load();
     StartTrace::mark("splash shown");
@@ -82,7 +80,7 @@ frmMain *Main(MdlVar &state, bool askOnFirstStart)
         window = std::make_unique<frmMain>(state);
         StartTrace::mark("study window built");
         window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->Form_Load();
+        window->Form_Load(frmMain::VoiceStart::AfterFirstPaint);
         window->show();
         StartTrace::mark("study window shown");
         if (firstStart)

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
-
+#include <QTimer>
+#include <QWidget>
 
 namespace zilumo::Windows {
 
@@ -20,7 +22,31 @@ EndHandler &endHandler()
     static EndHandler handler;
     return handler;
 }
+
+// Watches one widget for its first paint, then queues the work and goes.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget *widget, std::function<void()> work) : QObject(widget), m_work(std::move(work))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_work) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(m_work));
+            m_work = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 }  // namespace
+
+void afterFirstPaint(QWidget *widget, std::function<void()> work) { new FirstPaintWatcher(widget, std::move(work)); }
 
 int showModal(QDialog *dialog)
 {

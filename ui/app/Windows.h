@@ -21,6 +21,11 @@ ModalHandler setModalHandler(ModalHandler handler);
 void endProgram();
 EndHandler setEndHandler(EndHandler handler);
 
+// Runs work once, when the event loop is back after the widget's first paint
+// (not at all if the widget goes first): what the first sight of a window
+// need not wait for.
+void afterFirstPaint(QWidget *widget, std::function<void()> work);
+
 // The font substitutions for the font names the windows and the card are
 // defined with (CardRenderer::installFontSubstitutions).
 void installFontSubstitutions();

@@ -7,6 +7,7 @@
 #include "app/MessageBox.h"
 #include "app/RuntimeError.h"
 #include "speech/AudioFormats.h"
+#include "speech/EspeakEngine.h"
 #include "speech/SpVoice.h"
 
 #include <QGroupBox>
@@ -53,6 +54,8 @@ SpeechController::SpeechController(MdlVar &state, const SpeechControls &controls
 }
 
 SpeechController::~SpeechController() = default;
+
+void SpeechController::prepare() { EspeakEngine::instance().startInBackground(); }
 
 std::int16_t SpeechController::InitialVoice()
 {

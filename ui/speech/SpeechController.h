@@ -43,6 +43,9 @@ public:
     SpeechController(MdlVar &state, const SpeechControls &controls, QObject *parent = nullptr);
     ~SpeechController() override;
 
+    // Starts the speech engine on its own thread, so that InitialVoice later
+    // finds its voice list ready.
+    static void prepare();
     // Creates the voice and fills the sound frame; 1 when speech can be used.
     // The caller stores the result in VoiceReady.
     std::int16_t InitialVoice();

@@ -116,7 +116,7 @@ void frmMain::connectHandlers()
 
 // ---- Load and end ---------------------------------------------------------
 
-void frmMain::Form_Load()
+void frmMain::Form_Load(VoiceStart voice)
 {
     Events::Scope scope;
     try {
@@ -149,15 +149,34 @@ void frmMain::Form_Load()
         // 8. The menu's check marks.
         for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
             item->setChecked(false);
-        // 9. The voice; "发音" is offered only when it can be used.
-        m_state.VoiceReady = m_speech->InitialVoice();
-        if (m_state.VoiceReady == 1)
-            ChkSound->setVisible(true);
         restoreRememberedChoices();
-        StartTrace::mark("voice ready");
+        // 9. The voice.
+        if (voice == VoiceStart::WithLoad) {
+            startVoice();
+        } else {
+            SpeechController::prepare();
+            Windows::afterFirstPaint(PicMain, [this] { startVoice(); });
+        }
     } catch (const std::exception &error) {
         LogError(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
     }
+}
+
+void frmMain::startVoice()
+{
+    // "发音" is offered only when the voice can be used, ticked when the
+    // saved settings read aloud.
+    try {
+        m_state.VoiceReady = m_speech->InitialVoice();
+        if (m_state.VoiceReady == 1) {
+            ChkSound->setVisible(true);
+            if (m_state.settings.ReadAloud)
+                ChkSound->setValue(1);
+        }
+    } catch (const std::exception &error) {
+        LogError(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), error);
+    }
+    StartTrace::mark("voice ready");
 }
 
 void frmMain::cmdSaveSetting_Click()

@@ -64,8 +64,12 @@ public:
     void setTreeStatus(const QString &text) override;
     void editorClosed(frmDbaCre *editor) override;
 
-    // Load handler: opens the library and brings the window into the saved state.
-    void Form_Load();
+    // Load handler: opens the library and brings the window into the saved
+    // state. The program's start sets the voice up once the first card has
+    // been painted (the engine starting meanwhile on its own thread): the
+    // window appears without waiting for it, and "发音" shows a moment later.
+    enum class VoiceStart { WithLoad, AfterFirstPaint };
+    void Form_Load(VoiceStart voice = VoiceStart::WithLoad);
 
     // Filters.
     void InitSystem();
@@ -353,8 +357,11 @@ private:
     // tip and the look-alike font for the card shown (ui/study/frmMainNotes.cpp).
     void showCardNotes();
     void confirmSettingsSaved();
-    // Ticks 发音 (when the voice is ready) and 显示进度条 as they were saved.
+    // Ticks 显示进度条 as it was saved.
     void restoreRememberedChoices();
+    // Step 9 of the load: the voice, and 发音 shown (and ticked as it was
+    // saved) when the voice can be used.
+    void startVoice();
     // The status text of the chosen lesson (its title when the library has one).
     QString lessonStatus() const;
     // The lesson list's tool tips: each entry's and the list's own name the

@@ -76,8 +76,6 @@ void frmMain::nameLessonEntries()
 
 void frmMain::restoreRememberedChoices()
 {
-    if (m_state.settings.ReadAloud && m_state.VoiceReady == 1)
-        ChkSound->setValue(1);
     if (m_state.settings.ShowProgress)
         ChkDispProgress->setValue(1);
     // The bar itself shows only while the cards cycle.
