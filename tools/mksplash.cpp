@@ -3,10 +3,12 @@
 // empty practice squares, in the program's card colours (white ground, red
 // characters, grey grid). 500 x 239 pixels, 24-bit colour.
 //
-//   zilumo-mksplash OUTPUT.png
+//   zilumo-mksplash OUTPUT.ppm
 //
-// The picture in ui/frames/splash.png is made with this tool; the window texts are
-// laid over the middle, which the drawing keeps free.
+// The format follows the file name's ending. The picture in
+// ui/frames/splash.ppm (binary PPM, which the program reads without image
+// plugins) is made with this tool; the window texts are laid over the middle,
+// which the drawing keeps free.
 
 #include <QFont>
 #include <QFontInfo>
@@ -106,14 +108,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zilumo-mksplash OUTPUT.png\n");
+        std::fprintf(stderr, "usage: zilumo-mksplash OUTPUT.ppm\n");
         return 2;
     }
     if (QFontInfo(QFont(BrushFont)).family() != BrushFont) {
         std::fprintf(stderr, "zilumo-mksplash: the font \"%s\" is not installed\n", qPrintable(BrushFont));
         return 1;
     }
-    if (!drawPicture().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    if (!drawPicture().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "zilumo-mksplash: cannot write %s\n", argv[1]);
         return 1;
     }

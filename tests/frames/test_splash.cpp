@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QResource>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +54,8 @@ void TestSplash::load()
     // is narrower than the picture: its right edge is cut off.
     const QImage picture = frmSplash::splashPicture();
     QCOMPARE(picture.size(), QSize(500, 239));
+    // Stored uncompressed, read where it lies.
+    QCOMPARE(QResource(QStringLiteral(":/frames/splash.ppm")).compressionAlgorithm(), QResource::NoCompression);
     const auto *box = splash->findChild<PictureBox *>("PicSplash");
     const QRect shown(0, 0, 492, 232);  // above the strip along the bottom
     QCOMPARE(box->image().copy(shown).convertToFormat(QImage::Format_RGB32),

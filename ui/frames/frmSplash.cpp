@@ -1,6 +1,7 @@
 #include "ui/frames/frmSplash.h"
 
 #include "render/Colors.h"
+#include "render/PpmImage.h"
 #include "ui/app/PictureBox.h"
 #include "app/Program.h"
 #include "render/Twips.h"
@@ -133,7 +134,7 @@ void frmSplash::keyPressEvent(QKeyEvent *event)
 QImage frmSplash::splashPicture()
 {
     initFramesResources();
-    return QImage(QStringLiteral(":/frames/splash.png"));
+    return PpmImage::fromResource(QStringLiteral(":/frames/splash.ppm"));
 }
 
 }  // namespace zilumo
