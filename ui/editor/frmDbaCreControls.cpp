@@ -3,6 +3,7 @@
 
 #include "ui/editor/frmDbaCre.h"
 
+#include "ui/app/ButtonPictures.h"
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
 #include "render/CardRenderer.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -62,19 +62,6 @@ QPushButton *pictureButton(QWidget *parent, const char *name, Place place, const
     button->setIconSize(QSize(pictureWidth, 20));
     button->setAccessibleName(toolTip);
     return button;
-}
-
-// The picture of 增加: a green plus sign.
-QIcon plusPicture()
-{
-    QPixmap pixmap(21, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2e, 0x8b, 0x3a));
-    painter.drawRect(8, 3, 5, 14);
-    painter.drawRect(3, 8, 15, 4);
-    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -177,18 +164,18 @@ void frmDbaCre::createControls()
     auto buttonAt = [](int left) { return Place{left, 3720, 735, 375}; };  // the row of picture buttons
     cmdModi = pictureButton(frame2, "cmdModi", buttonAt(1320), picture(QStyle::SP_FileDialogDetailedView),
                             QStringLiteral("修改"));
-    cmdNew = pictureButton(frame2, "cmdNew", buttonAt(2040), plusPicture(), QStringLiteral("增加"), 21);
+    cmdNew = pictureButton(frame2, "cmdNew", buttonAt(2040), ButtonPictures::plus(), QStringLiteral("增加"), 21);
     cmdSave = pictureButton(frame2, "cmdSave", buttonAt(2760), picture(QStyle::SP_DialogSaveButton),
                             QStringLiteral("保存"), 21);
     cmdSave->setEnabled(false);
     cmdDel = pictureButton(frame2, "cmdDel", buttonAt(3600), picture(QStyle::SP_TrashIcon), QStringLiteral("删除"));
-    cmdTop = pictureButton(frame2, "cmdTop", buttonAt(4560), picture(QStyle::SP_MediaSkipBackward),
+    cmdTop = pictureButton(frame2, "cmdTop", buttonAt(4560), ButtonPictures::move(ButtonPictures::Move::First),
                            QStringLiteral("首字"));
-    cmdPrev = pictureButton(frame2, "cmdPrev", buttonAt(5280), picture(QStyle::SP_MediaSeekBackward),
+    cmdPrev = pictureButton(frame2, "cmdPrev", buttonAt(5280), ButtonPictures::move(ButtonPictures::Move::Previous),
                             QStringLiteral("前一字"));
-    cmdNext = pictureButton(frame2, "cmdNext", buttonAt(6000), picture(QStyle::SP_MediaSeekForward),
+    cmdNext = pictureButton(frame2, "cmdNext", buttonAt(6000), ButtonPictures::move(ButtonPictures::Move::Next),
                             QStringLiteral("下一字"));
-    cmdButtom = pictureButton(frame2, "cmdButtom", buttonAt(6720), picture(QStyle::SP_MediaSkipForward),
+    cmdButtom = pictureButton(frame2, "cmdButtom", buttonAt(6720), ButtonPictures::move(ButtonPictures::Move::Last),
                               QStringLiteral("末字"));
 
     // The return and the directions.

@@ -3,6 +3,7 @@
 
 #include "ui/study/frmMain.h"
 
+#include "ui/app/ButtonPictures.h"
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
 #include "ui/app/PictureBox.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -62,11 +62,11 @@ QPlainTextEdit *textBox(QWidget *parent, const QString &name, double points, boo
     return box;
 }
 
-QPushButton *pictureButton(QWidget *parent, const QString &name, QStyle::StandardPixmap icon, const QString &tip)
+QPushButton *pictureButton(QWidget *parent, const QString &name, ButtonPictures::Move picture, const QString &tip)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(ButtonPictures::move(picture));
     button->setToolTip(tip);
     button->setAccessibleName(tip);  // a picture button is announced by its tool tip
     return button;
@@ -143,13 +143,13 @@ void frmMain::createControls()
     SldSpeed->setToolTip(QStringLiteral("在自动状态下，选择转换的时间间隔（1-60秒）。"));
     SldSpeed->setAccessibleName(QStringLiteral("速度(秒):"));
     Label5 = label(FraWordMove, QStringLiteral("慢"), 4380, 330, 240, 255, QStringLiteral("Label5"));
-    cmdTop = pictureButton(FraWordMove, QStringLiteral("cmdTop"), QStyle::SP_MediaSkipBackward, QStringLiteral("首字"));
+    cmdTop = pictureButton(FraWordMove, QStringLiteral("cmdTop"), ButtonPictures::Move::First, QStringLiteral("首字"));
     cmdTop->setGeometry(Twips::rect(1440, 1080, 615, 375));
-    cmdPrev = pictureButton(FraWordMove, QStringLiteral("cmdPrev"), QStyle::SP_MediaSeekBackward, QStringLiteral("前一字"));
+    cmdPrev = pictureButton(FraWordMove, QStringLiteral("cmdPrev"), ButtonPictures::Move::Previous, QStringLiteral("前一字"));
     cmdPrev->setGeometry(Twips::rect(2180, 1080, 615, 375));
-    cmdNext = pictureButton(FraWordMove, QStringLiteral("cmdNext"), QStyle::SP_MediaSeekForward, QStringLiteral("下一字"));
+    cmdNext = pictureButton(FraWordMove, QStringLiteral("cmdNext"), ButtonPictures::Move::Next, QStringLiteral("下一字"));
     cmdNext->setGeometry(Twips::rect(2920, 1080, 615, 375));
-    cmdButtom = pictureButton(FraWordMove, QStringLiteral("cmdButtom"), QStyle::SP_MediaSkipForward, QStringLiteral("末字"));
+    cmdButtom = pictureButton(FraWordMove, QStringLiteral("cmdButtom"), ButtonPictures::Move::Last, QStringLiteral("末字"));
     cmdButtom->setGeometry(Twips::rect(3660, 1080, 615, 375));
 
     // Sound settings.
