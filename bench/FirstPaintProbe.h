@@ -1,9 +1,10 @@
 #pragma once
 
 // The part the start probes share: the first paint of a named widget is
-// noted on the steady clock, and the event loop ends once the start has
-// settled, 1.5 s later, with the resident memory read then. The probe prints
-// "PAINT_NS RSS_KB" for bench_start.
+// noted on the steady clock and the event loop ends. With "--settle" it ends
+// only once the start has settled (the splash closed, the voice set up: 1.5 s
+// later), with the idle resident memory read then. The probe prints
+// "PAINT_NS RSS_KB" for bench_start (RSS_KB 0 without --settle).
 
 #include <QApplication>
 #include <QEvent>
@@ -29,7 +30,10 @@ inline long residentKilobytes()
 
 class FirstPaintProbe : public QObject {
 public:
-    explicit FirstPaintProbe(QString name) : m_name(std::move(name)) { qApp->installEventFilter(this); }
+    FirstPaintProbe(QString name, bool settle) : m_name(std::move(name)), m_settle(settle)
+    {
+        qApp->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -38,8 +42,9 @@ public:
             m_paintedAt = std::chrono::steady_clock::now().time_since_epoch().count();
             if (m_onPaint)
                 m_onPaint();
-            QTimer::singleShot(1500, qApp, [this] {
-                m_resident = residentKilobytes();
+            QTimer::singleShot(m_settle ? 1500 : 0, qApp, [this] {
+                if (m_settle)
+                    m_resident = residentKilobytes();
                 QCoreApplication::exit(0);
             });
         }
@@ -57,6 +62,7 @@ public:
 
 private:
     QString m_name;
+    bool m_settle = false;
     bool m_seen = false;
     long long m_paintedAt = 0;
     long m_resident = 0;

@@ -1,11 +1,11 @@
 // The whole start, from process start to the first card painted, on the
 // default library and on a 20,000-record library, beside the start of a bare
 // Qt Widgets window: in a program that links Qt Widgets only (bare_probe),
-// and in this program with all its libraries (start_probe bare). Each
-// iteration runs a probe as a new process and times it from just before the
-// process is started to the first paint, which the probe reports; what the
-// process does after it is not timed. The counter rss_kB is the idle resident
-// memory once the start has settled.
+// and in this program with all its libraries (start_probe bare). A run starts
+// a probe as a new process and times it from just before the process is
+// started to the first paint, which the probe reports; what the process does
+// after it is not timed. The time is the median of 15 runs; the counter rss_kB
+// is the idle resident memory once the start has settled.
 
 #include "BenchLibrary.h"
 
@@ -17,40 +17,68 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 namespace {
 
-void runProbe(benchmark::State &state, const QString &program, const QString &argument = {})
+constexpr int Runs = 15;
+
+// One run of a probe: the time from just before its start to its first paint
+// (s) and its idle memory when asked to settle (kB); a negative time when it
+// failed.
+std::pair<double, long> runOnce(const QString &program, QStringList arguments, bool settle)
 {
-    long rss = 0;
+    if (settle)
+        arguments << QStringLiteral("--settle");
+    QProcess probe;
+    const long long started = std::chrono::steady_clock::now().time_since_epoch().count();
+    probe.start(program, arguments);
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return {-1, 0};
+    const QList<QByteArray> report = probe.readAllStandardOutput().trimmed().split(' ');
+    const long long painted = report.value(0).toLongLong();
+    if (report.size() != 2 || painted <= started)
+        return {-1, 0};
+    return {double(painted - started) / 1e9, report.value(1).toLong()};
+}
+
+// Each iteration starts the probe Runs times and counts the median; min_ms is
+// the fastest run. A last run that settles gives the idle memory (rss_kB).
+void runProbe(benchmark::State &state, const QString &program, const QStringList &arguments = {})
+{
+    std::vector<double> times;
     for (auto _ : state) {
-        QProcess probe;
-        const long long started = std::chrono::steady_clock::now().time_since_epoch().count();
-        probe.start(program, argument.isEmpty() ? QStringList() : QStringList{argument});
-        if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
-            state.SkipWithError("the probe failed");
-            return;
+        times.clear();
+        for (int i = 0; i < Runs; ++i) {
+            const double seconds = runOnce(program, arguments, false).first;
+            if (seconds < 0) {
+                state.SkipWithError("the probe failed or reported no first paint");
+                return;
+            }
+            times.push_back(seconds);
         }
-        const QList<QByteArray> report = probe.readAllStandardOutput().trimmed().split(' ');
-        const long long painted = report.value(0).toLongLong();
-        if (report.size() != 2 || painted <= started) {
-            state.SkipWithError("the probe reported no first paint");
-            return;
-        }
-        state.SetIterationTime(double(painted - started) / 1e9);
-        rss = report.value(1).toLong();
+        std::sort(times.begin(), times.end());
+        state.SetIterationTime(times[times.size() / 2]);
     }
-    state.counters["rss_kB"] = double(rss);
+    const std::pair<double, long> settled = runOnce(program, arguments, true);
+    if (settled.first < 0) {
+        state.SkipWithError("the settling probe failed");
+        return;
+    }
+    state.counters["min_ms"] = times.front() * 1000;
+    state.counters["rss_kB"] = double(settled.second);
 }
 
 const QString StartProbe = QStringLiteral(ZILUMO_START_PROBE);
 
 void BM_StartBareWindow(benchmark::State &state) { runProbe(state, QStringLiteral(ZILUMO_BARE_PROBE)); }
-BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_StartBareWindowInProgram(benchmark::State &state) { runProbe(state, StartProbe, QStringLiteral("bare")); }
-BENCHMARK(BM_StartBareWindowInProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+void BM_StartBareWindowInProgram(benchmark::State &state) { runProbe(state, StartProbe, {QStringLiteral("bare")}); }
+BENCHMARK(BM_StartBareWindowInProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_StartDefaultLibrary(benchmark::State &state)
 {
@@ -58,15 +86,15 @@ void BM_StartDefaultLibrary(benchmark::State &state)
     for (const char *name : {"CnWord.mdb", "CnWord.key"})
         QFile::copy(QDir(QStringLiteral(ZILUMO_PROGRAM_FOLDER)).filePath(QString::fromLatin1(name)),
                     folder.filePath(QString::fromLatin1(name)));
-    runProbe(state, StartProbe, folder.path());
+    runProbe(state, StartProbe, {folder.path()});
 }
-BENCHMARK(BM_StartDefaultLibrary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartDefaultLibrary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_StartLargeLibrary(benchmark::State &state)
 {
     const zilumo::bench::BenchLibrary library(20000);
-    runProbe(state, StartProbe, library.folder());
+    runProbe(state, StartProbe, {library.folder()});
 }
-BENCHMARK(BM_StartLargeLibrary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartLargeLibrary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // painted (FirstPaintProbe.h). With "bare" it shows an empty Qt Widgets window
 // instead, in this program with all the program's libraries loaded.
 //
-//   start_probe PROGRAM_FOLDER | start_probe bare
+//   start_probe PROGRAM_FOLDER|bare [--settle]
 
 #include "FirstPaintProbe.h"
 #include "app/MdlVar.h"
@@ -24,10 +24,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zilumo::StartTrace::mark("application");
     const QStringList args = app.arguments();
-    if (args.size() != 2)
+    const bool settle = args.size() == 3 && args[2] == QStringLiteral("--settle");
+    if (args.size() != 2 && !settle)
         return 2;
     const bool bare = args[1] == QStringLiteral("bare");
-    zilumo::bench::FirstPaintProbe probe(bare ? QStringLiteral("bare") : QStringLiteral("PicMain"));
+    zilumo::bench::FirstPaintProbe probe(bare ? QStringLiteral("bare") : QStringLiteral("PicMain"), settle);
     probe.onPaint([] { zilumo::StartTrace::mark("first paint"); });
     std::unique_ptr<QWidget> window;
     zilumo::MdlVar state;
