@@ -6,8 +6,10 @@
 #include "library/LibraryKeys.h"
 #include "library/LibraryPrefetch.h"
 #include "library/MdlDba.h"
+#include "library/Readings.h"
 #include "library/Schema.h"
 #include "library/Scramble.h"
+#include "reading/TextReader.h"
 #include "study/CardText.h"
 #include "study/RandomOrder.h"
 
@@ -27,11 +29,13 @@ void StudySession::openLibrary(const QString &libraryPath, const QString &keyPat
     if (!database)
         database = Database::open(libraryPath, keys.password);
     LessonTitles titles = LessonTitles::load(*database);
+    const QHash<QString, QString> reviewed = ReviewedReadings::load(*database);
     m_state.CardRecordset.reset();
     m_state.Codec = std::move(codec);
     m_state.LibraryDb = std::move(database);
     m_reviewIds.clear();
     m_titles = std::move(titles);
+    TextReader::shared().setReviewed(reviewed);
 }
 
 QString StudySession::lessonTitle(const QString &lesson) const

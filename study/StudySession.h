@@ -32,7 +32,9 @@ public:
     const CharacterCard &card() const { return m_state.card; }
 
     // Opens the library at libraryPath with the keys of the key file at
-    // keyPath; the session's previous library stays open when this fails.
+    // keyPath, its lesson titles and its reviewed readings, which the shared
+    // text reader (the voice) then reads with; the session's previous library
+    // stays open, with its readings, when this fails.
     void openLibrary(const QString &libraryPath, const QString &keyPath);
     bool hasLibrary() const { return m_state.LibraryDb != nullptr; }
 

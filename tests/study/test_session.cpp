@@ -1,15 +1,20 @@
 // The study session without a window: the filter lists, the selection and its
-// fallbacks, the moves with wrapping, the random order and the 难字 marks.
+// fallbacks, the moves with wrapping, the random order, the 难字 marks and the
+// open library's reviewed readings.
 
 #include "app/MdlVar.h"
 #include "app/RuntimeError.h"
+#include "library/Database.h"
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
+#include "library/Readings.h"
 #include "library/Scramble.h"
+#include "reading/TextReader.h"
 #include "study/StudySession.h"
 #include "support/TestSupport.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zilumo;
@@ -202,6 +207,37 @@ private Q_SLOTS:
         QVERIFY(f.session.hasLibrary());
         f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 2);
         QVERIFY(f.session.openSelection());
+    }
+
+    // The voice reads with the reviewed readings of the library open: they
+    // come and go with it, and stay when another fails to open.
+    void openLibraryBringsItsReviewedReadings()
+    {
+        const QString text = QStringLiteral("长大");
+        auto reading = [&] {
+            QStringList syllables;
+            for (const ReadSyllable &syllable : TextReader::shared().read(text))
+                syllables << syllable.pinyin;
+            return syllables;
+        };
+        Session f;
+        const QStringList natural{QStringLiteral("zhang3"), QStringLiteral("da4")};
+        QCOMPARE(reading(), natural);
+
+        QTemporaryDir other;
+        QVERIFY(test::makeLibrary(other.path(), Fixture));
+        const QString otherLibrary = libraryPathIn(other.path());
+        ReviewedReadings::store(*Database::open(otherLibrary, LibraryKeys::load(keyFilePathIn(other.path())).password),
+                                text, QStringLiteral("chang2 da4"));
+        f.session.openLibrary(otherLibrary, keyFilePathIn(other.path()));
+        const QStringList reviewed{QStringLiteral("chang2"), QStringLiteral("da4")};
+        QCOMPARE(reading(), reviewed);
+
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, f.session.openLibrary(f.folder.file(QStringLiteral("none.mdb")),
+                                                                     f.folder.file(KeyFileName)));
+        QCOMPARE(reading(), reviewed);
+        f.session.openLibrary(f.folder.file(LibraryFileName), f.folder.file(KeyFileName));
+        QCOMPARE(reading(), natural);
     }
 };
 

@@ -14,8 +14,6 @@
 #include "library/LibraryKeys.h"
 #include "library/LibraryTransfer.h"
 #include "library/Package.h"
-#include "library/Readings.h"
-#include "reading/TextReader.h"
 #include "ui/app/Windows.h"
 #include "ui/libraries/LibraryChooser.h"
 #include "ui/libraries/LibraryDialogs.h"
@@ -112,8 +110,6 @@ bool frmMain::switchLibrary(const QString &libraryPath)
         return false;
     }
     DataPaths::setLibraryFile(libraryPath);
-    // The voice reads with the reviewed readings of the library now open.
-    TextReader::shared().setReviewed(ReviewedReadings::load(*m_state.LibraryDb));
     try {
         LibraryChoice::remember(dataFolder(), libraryPath);
     } catch (const RuntimeError &error) {

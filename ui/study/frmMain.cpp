@@ -18,8 +18,6 @@
 #include "ui/app/Windows.h"
 #include "ui/frames/frmAbout.h"
 #include "library/Database.h"
-#include "library/Readings.h"
-#include "reading/TextReader.h"
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
 #include "library/Schema.h"
@@ -124,8 +122,6 @@ void frmMain::Form_Load(VoiceStart voice)
         const QString library = DataPaths::libraryFile();
         m_session.openLibrary(library, DataPaths::keyFileFor(library));
         StartTrace::mark("library open");
-        // The library's reviewed readings are what the voice reads those texts with.
-        TextReader::shared().setReviewed(ReviewedReadings::load(*m_state.LibraryDb));
         // 2. The grade list: every grade of the library in record order.
         m_state.ListHasData = fillList(*cmbLevel, m_session.grades()) ? 1 : 0;
         // 3. The saved filters, each selection refilling the lists below it.
