@@ -53,6 +53,11 @@ public:
 
     void onPaint(void (*call)()) { m_onPaint = call; }
 
+    // The paint was seen before the event loop ran (inside the start's own
+    // event processing), where ending the loop has no effect: the caller
+    // reports without running it.
+    bool paintedBeforeTheLoop() const { return m_seen && !m_settle; }
+
     // The event loop's exit code, after the report is printed.
     int report(int code) const
     {

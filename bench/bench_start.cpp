@@ -1,5 +1,6 @@
 // The whole start, from process start to the first card painted, on the
-// default library and on a 20,000-record library, beside the start of a bare
+// default library and on a 20,000-record library (and to the splash, the
+// program's first window, painted), beside the start of a bare
 // Qt Widgets window: in a program that links Qt Widgets only (bare_probe),
 // and in this program with all its libraries (start_probe bare). A run starts
 // a probe as a new process and times it from just before the process is
@@ -80,13 +81,29 @@ BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 void BM_StartBareWindowInProgram(benchmark::State &state) { runProbe(state, StartProbe, {QStringLiteral("bare")}); }
 BENCHMARK(BM_StartBareWindowInProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// A program folder with a copy of the default library.
+struct DefaultLibrary {
+    DefaultLibrary()
+    {
+        for (const char *name : {"CnWord.mdb", "CnWord.key"})
+            QFile::copy(QDir(QStringLiteral(ZILUMO_PROGRAM_FOLDER)).filePath(QString::fromLatin1(name)),
+                        folder.filePath(QString::fromLatin1(name)));
+    }
+    QTemporaryDir folder;
+};
+
+// The program's first window, the splash, painted (the default library).
+void BM_StartSplash(benchmark::State &state)
+{
+    const DefaultLibrary library;
+    runProbe(state, StartProbe, {library.folder.path(), QStringLiteral("--splash")});
+}
+BENCHMARK(BM_StartSplash)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void BM_StartDefaultLibrary(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    for (const char *name : {"CnWord.mdb", "CnWord.key"})
-        QFile::copy(QDir(QStringLiteral(ZILUMO_PROGRAM_FOLDER)).filePath(QString::fromLatin1(name)),
-                    folder.filePath(QString::fromLatin1(name)));
-    runProbe(state, StartProbe, {folder.path()});
+    const DefaultLibrary library;
+    runProbe(state, StartProbe, {library.folder.path()});
 }
 BENCHMARK(BM_StartDefaultLibrary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

@@ -1,8 +1,9 @@
 // start_probe: starts as the program does and reports when the first card is
-// painted (FirstPaintProbe.h). With "bare" it shows an empty Qt Widgets window
+// painted (FirstPaintProbe.h), or with --splash when the program's first
+// window, the splash, is. With "bare" it shows an empty Qt Widgets window
 // instead, in this program with all the program's libraries loaded.
 //
-//   start_probe PROGRAM_FOLDER|bare [--settle]
+//   start_probe PROGRAM_FOLDER|bare [--settle] [--splash]
 
 #include "FirstPaintProbe.h"
 #include "app/MdlVar.h"
@@ -23,12 +24,16 @@ int main(int argc, char **argv)
     zilumo::StartTrace::begin();
     QApplication app(argc, argv);
     zilumo::StartTrace::mark("application");
-    const QStringList args = app.arguments();
-    const bool settle = args.size() == 3 && args[2] == QStringLiteral("--settle");
-    if (args.size() != 2 && !settle)
+    QStringList args = app.arguments();
+    const bool settle = args.removeAll(QStringLiteral("--settle")) > 0;
+    const bool splash = args.removeAll(QStringLiteral("--splash")) > 0;
+    if (args.size() != 2)
         return 2;
     const bool bare = args[1] == QStringLiteral("bare");
-    zilumo::bench::FirstPaintProbe probe(bare ? QStringLiteral("bare") : QStringLiteral("PicMain"), settle);
+    zilumo::bench::FirstPaintProbe probe(bare     ? QStringLiteral("bare")
+                                         : splash ? QStringLiteral("PicSplash")
+                                                  : QStringLiteral("PicMain"),
+                                         settle);
     probe.onPaint([] { zilumo::StartTrace::mark("first paint"); });
     std::unique_ptr<QWidget> window;
     zilumo::MdlVar state;
@@ -44,6 +49,8 @@ int main(int argc, char **argv)
         window.reset(zilumo::Start::Main(state));
         if (!window)
             return 1;
+        if (probe.paintedBeforeTheLoop())
+            return probe.report(0);
     }
     return probe.report(app.exec());
 }
