@@ -161,7 +161,9 @@ void frmMain::Form_Load(VoiceStart voice)
 void frmMain::startVoice()
 {
     // "发音" is offered only when the voice can be used, ticked when the
-    // saved settings read aloud.
+    // saved settings read aloud. Part of the load: a failure, here or in a
+    // handler it raises, is logged as the load's.
+    Events::Scope scope;
     try {
         m_state.VoiceReady = m_speech->InitialVoice();
         if (m_state.VoiceReady == 1) {
