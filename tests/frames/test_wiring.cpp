@@ -29,6 +29,7 @@ class TestWiring : public QObject {
 private Q_SLOTS:
     void mainShowsTheSplashFirst();
     void aboutFromThePopUpMenu();
+    void workAfterTheFirstPaint();
 };
 
 void TestWiring::mainShowsTheSplashFirst()
@@ -72,6 +73,36 @@ void TestWiring::aboutFromThePopUpMenu()
     QCOMPARE(owners.first(), study.window.get());
     // Each showing's window is gone once it returns.
     QVERIFY(study.window->findChildren<frmAbout *>().isEmpty());
+}
+
+void TestWiring::workAfterTheFirstPaint()
+{
+    // Once, after the first paint; a widget never painted gets it at the
+    // deadline; a widget gone first never does.
+    QWidget shown;
+    int ranForShown = 0;
+    Windows::afterFirstPaint(&shown, [&] { ++ranForShown; });
+    QCOMPARE(ranForShown, 0);
+    shown.show();
+    QTRY_COMPARE(ranForShown, 1);
+    shown.repaint();
+    QTest::qWait(50);
+    QCOMPARE(ranForShown, 1);
+
+    QWidget hidden;
+    int ranForHidden = 0;
+    Windows::afterFirstPaint(&hidden, [&] { ++ranForHidden; });
+    QTest::qWait(Windows::FirstPaintDeadlineMs / 2);
+    QCOMPARE(ranForHidden, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ranForHidden, 1, Windows::FirstPaintDeadlineMs * 3);
+
+    int ranForGone = 0;
+    {
+        QWidget gone;
+        Windows::afterFirstPaint(&gone, [&] { ++ranForGone; });
+    }
+    QTest::qWait(Windows::FirstPaintDeadlineMs + 200);
+    QCOMPARE(ranForGone, 0);
 }
 
 QTEST_MAIN(TestWiring)

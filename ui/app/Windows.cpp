@@ -23,25 +23,35 @@ EndHandler &endHandler()
     return handler;
 }
 
-// Watches one widget for its first paint, then queues the work and goes.
+// Watches one widget for its first paint (or the deadline), then queues the
+// work and goes.
 class FirstPaintWatcher : public QObject {
 public:
-    FirstPaintWatcher(QWidget *widget, std::function<void()> work) : QObject(widget), m_work(std::move(work))
+    FirstPaintWatcher(QWidget *widget, std::function<void()> work)
+        : QObject(widget), m_widget(widget), m_work(std::move(work))
     {
         widget->installEventFilter(this);
+        QTimer::singleShot(FirstPaintDeadlineMs, this, [this] { queueWork(); });
     }
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && m_work) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, watched, std::move(m_work));
-            m_work = nullptr;
-            deleteLater();
-        }
+        if (event->type() == QEvent::Paint)
+            queueWork();
         return false;
     }
 
 private:
+    void queueWork()
+    {
+        if (!m_work)
+            return;
+        m_widget->removeEventFilter(this);
+        QTimer::singleShot(0, m_widget, std::move(m_work));
+        m_work = nullptr;
+        deleteLater();
+    }
+
+    QWidget *m_widget;
     std::function<void()> m_work;
 };
 }  // namespace

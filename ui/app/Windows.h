@@ -21,9 +21,11 @@ ModalHandler setModalHandler(ModalHandler handler);
 void endProgram();
 EndHandler setEndHandler(EndHandler handler);
 
-// Runs work once, when the event loop is back after the widget's first paint
-// (not at all if the widget goes first): what the first sight of a window
-// need not wait for.
+// Runs work once, when the event loop is back after the widget's first paint,
+// or after FirstPaintDeadlineMs if the widget is not painted by then (a
+// window that opens hidden or minimized); not at all if the widget goes
+// first. For what the first sight of a window need not wait for.
+inline constexpr int FirstPaintDeadlineMs = 2000;
 void afterFirstPaint(QWidget *widget, std::function<void()> work);
 
 // The font substitutions for the font names the windows and the card are
