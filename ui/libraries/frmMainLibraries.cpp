@@ -30,7 +30,6 @@
 namespace zilumo {
 
 namespace {
-QString dataFolder() { return QFileInfo(Program::pathInFolder(QStringLiteral("x"))).path(); }
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 }  // namespace
 
@@ -73,7 +72,7 @@ void frmMain::showLibraryName()
 
 void frmMain::mnLibrary_Click()
 {
-    LibraryChooser chooser(LibraryChoice::available(QCoreApplication::applicationDirPath(), dataFolder()),
+    LibraryChooser chooser(LibraryChoice::available(QCoreApplication::applicationDirPath(), Program::folder()),
                            DataPaths::libraryFile(), this);
     if (Windows::showModal(&chooser) != QDialog::Accepted)
         return;
@@ -87,7 +86,7 @@ void frmMain::mnLibrary_Click()
     if (chosen.endsWith(u'.' + Package::Suffix, Qt::CaseInsensitive)) {
         // A package: installed among the user's libraries (asking before
         // replacing one), then opened.
-        const QString installed = Package::openForStart(chosen, dataFolder());
+        const QString installed = Package::openForStart(chosen, Program::folder());
         if (!installed.isEmpty())
             switchLibrary(installed);
         return;
@@ -111,7 +110,7 @@ bool frmMain::switchLibrary(const QString &libraryPath)
     }
     DataPaths::setLibraryFile(libraryPath);
     try {
-        LibraryChoice::remember(dataFolder(), libraryPath);
+        LibraryChoice::remember(Program::folder(), libraryPath);
     } catch (const RuntimeError &error) {
         msgBox(error.description(), QStringLiteral("选择字库"), MsgButtons::Ok, MsgIcon::Exclamation);
     }
@@ -125,7 +124,7 @@ void frmMain::createLibrary(const QString &name, const QString &tableFile)
     const QString title = QStringLiteral("新建字库");
     QString libraryPath;
     try {
-        libraryPath = LibraryTransfer::createLibrary(Package::librariesFolder(dataFolder()), name);
+        libraryPath = LibraryTransfer::createLibrary(Package::librariesFolder(Program::folder()), name);
     } catch (const RuntimeError &error) {
         msgBox(error.description(), title, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
