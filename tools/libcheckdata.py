@@ -133,8 +133,9 @@ def is_radical_of(part: str, char: str, unihan: libsuggest.Unihan) -> bool:
 
 
 # Readings the books use that Unihan's fields lack, checked by hand against
-# the lesson texts: 一乘轿子.
-REVIEWED_READINGS = {"乘": ["shèng"]}
+# the lesson texts and a dictionary: 一乘轿子, 呵 as 啊, 哇喇, 夫 as a particle
+# of classical texts, 霓裳.
+REVIEWED_READINGS = {"乘": ["shèng"], "呵": ["ā"], "喇": ["lā"], "夫": ["fú"], "裳": ["cháng"]}
 
 
 def readings(char: str, unihan: libsuggest.Unihan) -> list[str]:
