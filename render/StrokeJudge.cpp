@@ -190,6 +190,10 @@ StrokeJudge::StrokeJudge(const CharacterStrokes &strokes)
         m_samples << Ink::resample(grid, Samples);
         m_lengths << Ink::length(grid);
     }
+    QPolygonF all;
+    for (const QPolygonF &m : m_medians)
+        all << m;
+    m_centre = all.boundingRect().center();
 }
 
 StrokeJudge::Verdict StrokeJudge::judge(const QList<QPolygonF> &accepted, const QPolygonF &stroke) const
@@ -253,11 +257,7 @@ StrokeJudge::Verdict StrokeJudge::judge(const QList<QPolygonF> &accepted, const 
     else if (k == 0) {
         // Nothing else on the grid yet: the character this stroke implies
         // must lie near the grid's middle.
-        QPolygonF all;
-        for (const QPolygonF &m : m_medians)
-            all << m;
-        const QPointF centre = all.boundingRect().center();
-        const QPointF moved = writer.map(centre) - centre;
+        const QPointF moved = writer.map(m_centre) - m_centre;
         if (std::abs(moved.x()) > MaxFirstShift || std::abs(moved.y()) > MaxFirstShift)
             verdict.fault = Fault::Place;
     }

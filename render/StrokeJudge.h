@@ -96,6 +96,7 @@ private:
     QList<QPolygonF> m_medians;   // grid units
     QList<QPolygonF> m_samples;   // the medians resampled to Samples points
     QList<double> m_lengths;
+    QPointF m_centre;             // the middle of the character's medians
 };
 
 }  // namespace zilumo

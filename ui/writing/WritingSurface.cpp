@@ -34,6 +34,7 @@ WritingSurface::~WritingSurface() = default;
 bool WritingSurface::setCharacter(const QString &character)
 {
     m_session = std::make_unique<WritingSession>(character);
+    m_strokes = StrokeData::shipped().strokes(character);
     m_writing = false;
     m_ink.clear();
     m_pressures.clear();
@@ -220,10 +221,9 @@ void WritingSurface::paintEvent(QPaintEvent *)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     // The accepted strokes as the glyph has them; in 描红 the rest pale.
-    const CharacterStrokes strokes = StrokeData::shipped().strokes(m_session->character());
     QColor pale = m_inkColor;
     pale.setAlphaF(0.18f);
-    StrokePainter::draw(painter, strokes, box, m_session->acceptedCount(), 0, m_inkColor,
+    StrokePainter::draw(painter, m_strokes, box, m_session->acceptedCount(), 0, m_inkColor,
                         m_mode == Mode::Trace ? pale : QColor());
     const auto line = [&](const QPolygonF &points, const QList<qreal> &pressures, const QColor &colour) {
         for (qsizetype i = 1; i < points.size(); ++i) {

@@ -74,6 +74,7 @@ private:
     void fade();
 
     std::unique_ptr<WritingSession> m_session;
+    CharacterStrokes m_strokes;  // the character's outlines, drawn as written
     Mode m_mode = Mode::Trace;
     QColor m_back = Qt::white;
     QColor m_inkColor = Qt::black;
