@@ -42,16 +42,20 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# A compiler cache, when the machine has one, keeps rebuilds short.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
 case "$mode" in
   run)
     install_packages
-    cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZILUMO_BUILD_TESTS=OFF -DZILUMO_BUILD_BENCH=OFF
+    cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZILUMO_BUILD_TESTS=OFF -DZILUMO_BUILD_BENCH=OFF "${launcher[@]}"
     cmake --build "$here/build" -j "$jobs" --target zilumo
     exec "$here/build/zilumo"
     ;;
   test)
     install_packages
-    cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZILUMO_SANITIZE=ON
+    cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZILUMO_SANITIZE=ON "${launcher[@]}"
     cmake --build "$here/build-test" -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
