@@ -20,7 +20,7 @@
 #include "library/MdlDba.h"
 #include "speech/SapiXml.h"
 #include "study/CardText.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyWindow.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -18,7 +18,7 @@
 #include "ui/app/DropList.h"
 #include "ui/editor/EditorSuggestions.h"
 #include "ui/editor/LimitedTextBox.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

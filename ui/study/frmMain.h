@@ -1,7 +1,7 @@
 #pragma once
 
 #include "study/StudySession.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyShell.h"
 
 #include <QKeySequence>
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -32,10 +33,7 @@ class DropList;
 class PictureBox;
 class RuntimeError;
 class SpeechController;
-class StrokeOrder;
 class frmDbaCre;
-class frmDictation;
-class frmProgress;
 class frmTreeContent;
 struct MdlVar;
 struct PronunciationHint;
@@ -43,15 +41,16 @@ struct PronunciationHint;
 // The study window: the view of the study session (the selection filters,
 // the character card, navigation) and the window's commands. The state it
 // works on is the program-wide MdlVar, through the session. Its controls are
-// its own: other windows use the StudyWindow interface, tests find controls
-// by object name.
-class frmMain : public QWidget, public StudyWindow {
+// its own: other windows use the StudyWindow interface, the features beside
+// it (听写, 笔顺 and 字帖) the StudyShell interface, tests find controls by
+// object name.
+class frmMain : public QWidget, public StudyShell {
     Q_OBJECT
 public:
     explicit frmMain(MdlVar &state, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    MdlVar &state() { return m_state; }
+    MdlVar &state() override { return m_state; }
 
     // StudyWindow
     QWidget *widget() override { return this; }
@@ -64,12 +63,20 @@ public:
     void setTreeStatus(const QString &text) override;
     void editorClosed(frmDbaCre *editor) override;
 
-    // Load handler: opens the library and brings the window into the saved
-    // state. The program's start sets the voice up once the first card has
-    // been painted (the engine starting meanwhile on its own thread): the
-    // window appears without waiting for it, and "发音" shows a moment later.
-    enum class VoiceStart { WithLoad, AfterFirstPaint };
-    void Form_Load(VoiceStart voice = VoiceStart::WithLoad);
+    // StudyShell
+    void Form_Load(VoiceStart voice = VoiceStart::WithLoad) override;
+    QPushButton *addButton(const Command &command, Area area, const QRect &twips) override;
+    void placeButton(QPushButton *button, Area area, const QRect &twips) override;
+    QAction *addMenuItem(const Command &command, MenuPart part) override;
+    void addMenuItem(QAction *action, MenuPart part) override;
+    void onCardShown(std::function<void()> listener) override;
+    void onSelectionChanged(std::function<void()> listener) override;
+    void addBusyCheck(std::function<bool()> busy) override;
+    void showSessionCard() override;
+    void setStatus(const QString &text) override;
+    QWidget *cardPicture() override;
+    CardLook cardLook() const override;
+    SpeechController &speech() override { return *m_speech; }
 
     // Filters.
     void InitSystem();
@@ -99,8 +106,6 @@ public:
     void SpeakCommand(const QWidget *txtObjW);
     void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
     void StopSpeakCommand() override;
-    // The voice and the sound frame's handlers.
-    SpeechController &speech() { return *m_speech; }
 
     // Saving the settings for the next start.
     void cmdSaveSetting_Click();
@@ -291,43 +296,15 @@ private:
     frmTreeContent *m_treeContent = nullptr;
     // ---- end of the lesson tree window --------------------------------------
 
-public:
-    // ---- 听写, 今日复习 and 学习进度 (frmMainDictation.cpp) ----
-    void cmdDictation_Click();
-    void mnReview_Click();
-    void mnProgress_Click();
-
 private:
-    void createDictationControls();
-    void afterDictation();
-    QPushButton *cmdDictation = nullptr;
-    QAction *mnDictation = nullptr;
-    QAction *mnReview = nullptr;
-    QAction *mnProgress = nullptr;
-    frmDictation *m_dictation = nullptr;
-    frmProgress *m_progress = nullptr;
-    // ---- end of 听写 ----
-
-public:
-    // ---- Stroke order and practice sheets (ui/study/frmMainStrokes.cpp) ----
-    // The practice-sheet window for the current selection, modal.
-    void mnSheet_Click();
-
-private:
-    void createStrokeControls();
-    // The card now shown (or none): stops the animation, enables the 笔顺
-    // control for it.
-    void showStrokeCard();
-    // The card's colours, grid and the speed, read when the animation starts.
-    void updateStrokeLook();
-    // The animation is writing; cycling waits for it.
-    bool strokesBusy() const;
-    StrokeOrder *m_strokeOrder = nullptr;
-    QPushButton *cmdStrokeOrder = nullptr;
-    QPushButton *cmdSheet = nullptr;
-    QAction *mnStrokeStep = nullptr;
-    QAction *mnSheet = nullptr;
-    // ---- end of stroke order and practice sheets ----
+    // What the features beside the window added and asked for (StudyShell).
+    // The buttons on the window with their tops in the large layout, moved by
+    // the small one.
+    std::vector<std::pair<QPushButton *, int>> m_featureButtons;
+    std::vector<std::function<void()>> m_cardShown;
+    std::vector<std::function<void()>> m_selectionChanged;
+    std::vector<std::function<bool()>> m_busyChecks;
+    bool featureBusy() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -272,8 +272,6 @@ void frmMain::createControls()
     TimProg->setObjectName(QStringLiteral("TimProg"));
 
     createMenu();
-    createDictationControls();
-    createStrokeControls();
     setUpLibraryChoice();
     setWindowHeightTwips(9045);
 }
