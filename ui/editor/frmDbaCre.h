@@ -67,8 +67,8 @@ public:
     // The library was changed, or an addition or change started, during this
     // showing: -1 true, 0 false. Cleared by the study window before a showing.
     std::int16_t ChangeDba = 0;
-    // Outcome of the editor's last move in its record set (0 none or just
-    // opened, 1 first, 2 forward, 3 back, 4 last).
+    // Outcome of the editor's last move in its record set (RecordPosition in
+    // library/MdlDba.h).
     std::int16_t RecordPosState = 0;
 
     QLabel *LblNote = nullptr;
