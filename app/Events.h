@@ -48,14 +48,10 @@ void run(F &&handler)
 template <class Sender, class Signal, class Receiver, class Handler>
 void connect(Sender *sender, Signal signal, Receiver *receiver, Handler handler)
 {
-    QObject::connect(sender, signal, receiver, [receiver, handler] {
-        run([&] {
-            if constexpr (std::is_member_function_pointer_v<Handler>)
-                (receiver->*handler)();
-            else
-                handler();
-        });
-    });
+    if constexpr (std::is_member_function_pointer_v<Handler>)
+        QObject::connect(sender, signal, receiver, [receiver, handler] { run([&] { (receiver->*handler)(); }); });
+    else
+        QObject::connect(sender, signal, receiver, [handler] { run([&] { handler(); }); });
 }
 
 // Marks a stretch of code (a load handler) as handling an event, so failures of

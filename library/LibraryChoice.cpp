@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 #include "app/DataPaths.h"
 
 namespace zilumo::LibraryChoice {
@@ -20,9 +22,7 @@ const QString ChoiceFile = QStringLiteral("Library.ini");
 const QString ChoiceKey = QStringLiteral("library/open");
 
 // Shipped libraries besides the default one: folder name and chooser name.
-const QList<std::pair<QString, QString>> OtherShipped = {
-    {QStringLiteral("revised"), QStringLiteral("修订版字库")},
-};
+QList<std::pair<QString, QString>> otherShipped() { return {{RevisedFolder, RevisedName}}; }
 
 void copyInto(const QString &fromFolder, const QString &toFolder, const QString &file)
 {
@@ -43,10 +43,15 @@ void copyInto(const QString &fromFolder, const QString &toFolder, const QString 
 QList<Entry> available(const QString &programFolder, const QString &dataFolder)
 {
     QList<Entry> entries;
-    entries << Entry{QStringLiteral("默认字库"), QDir(dataFolder).filePath(LibraryFileName), QString()};
+    // With a second edition shipped, the data folder's library (a copy of
+    // the shipped default library) is named by its edition as well.
+    const bool editions = QFileInfo::exists(
+        QDir(DataPaths::shippedLibraryFolder(programFolder, RevisedFolder)).filePath(LibraryFileName));
+    entries << Entry{editions ? DefaultName : QStringLiteral("默认字库"), QDir(dataFolder).filePath(LibraryFileName),
+                     QString()};
     const QString libraries = Package::librariesFolder(dataFolder);
     QStringList taken;
-    for (const auto &[folder, name] : OtherShipped) {
+    for (const auto &[folder, name] : otherShipped()) {
         const QString shipped = DataPaths::shippedLibraryFolder(programFolder, folder);
         if (!QFileInfo::exists(QDir(shipped).filePath(LibraryFileName)))
             continue;
@@ -74,6 +79,26 @@ QString prepare(const Entry &entry)
     copyInto(entry.shippedFrom, folder, KeyFileName);
     copyInto(entry.shippedFrom, folder, LibraryFileName);
     return entry.libraryPath;
+}
+
+QList<Entry> editions(const QString &programFolder, const QString &dataFolder)
+{
+    QList<Entry> entries = available(programFolder, dataFolder);
+    entries.erase(std::remove_if(entries.begin() + 1, entries.end(),
+                                 [](const Entry &entry) { return entry.shippedFrom.isEmpty(); }),
+                  entries.end());
+    // The revised edition first: it is the one a new user starts on.
+    if (entries.size() > 1)
+        std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+    return entries;
+}
+
+QString newUserLibrary(const QString &programFolder, const QString &dataFolder)
+{
+    const QList<Entry> offered = editions(programFolder, dataFolder);
+    if (offered.size() < 2)
+        return QString();
+    return prepare(offered.first());
 }
 
 QString remembered(const QString &dataFolder)

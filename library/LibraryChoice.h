@@ -18,6 +18,13 @@ class Database;
 
 namespace zilumo::LibraryChoice {
 
+// The shipped editions: the default library (the books used before the 2024
+// revision) and the revised books, each with the name stored in it and shown
+// in the chooser.
+inline const QString RevisedFolder = QStringLiteral("revised");
+inline const QString RevisedName = QStringLiteral("人教版·修订版");
+inline const QString DefaultName = QStringLiteral("人教版·旧版");
+
 struct Entry {
     QString name;         // as the chooser lists it
     QString libraryPath;  // the library the program opens
@@ -25,6 +32,15 @@ struct Entry {
 };
 
 QList<Entry> available(const QString &programFolder, const QString &dataFolder);
+
+// The shipped editions (the data folder's library and the revised one), the
+// revised one first; a single entry when the program ships one edition.
+QList<Entry> editions(const QString &programFolder, const QString &dataFolder);
+
+// The library a new user starts on: the revised edition, prepared in the
+// data folder, when the program ships it; else an empty string (the data
+// folder's library). Throws RuntimeError when the copy fails.
+QString newUserLibrary(const QString &programFolder, const QString &dataFolder);
 
 // The library an entry opens, after copying a shipped library into the data
 // folder when it is not there yet (never over an existing one). Throws

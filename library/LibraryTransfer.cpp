@@ -74,6 +74,17 @@ QString createLibrary(const QString &librariesFolder, const QString &name)
     return libraryPath;
 }
 
+void discardNewLibrary(const QString &libraryPath)
+{
+    const QFileInfo library(libraryPath);
+    const QDir folder = library.dir();
+    for (const QString &file : {library.fileName(), library.fileName() + QStringLiteral("-journal"),
+                                library.fileName() + QStringLiteral(".part"), KeyFileName})
+        QFile::remove(folder.filePath(file));
+    // rmdir removes an empty folder only.
+    QDir().rmdir(folder.path());
+}
+
 void share(const QString &libraryPath, const QString &keyPath, const QString &name, const QString &packagePath)
 {
     const LibraryKeys keys = LibraryKeys::load(keyPath);

@@ -34,6 +34,11 @@ int exportTable(const QString &libraryPath, const QString &keyPath, const Select
 // already or cannot be written; a failure leaves no library behind.
 QString createLibrary(const QString &librariesFolder, const QString &name);
 
+// Removes a library that createLibrary() just made (its library, key and
+// journal files) and then its folder only when nothing else is in it: a
+// folder that holds anything the program did not just write is never removed.
+void discardNewLibrary(const QString &libraryPath);
+
 // Writes a package of the library and its key file under name. The library
 // is read while a read transaction holds it, so a write from the window
 // cannot change it half-way.

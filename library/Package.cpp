@@ -124,9 +124,18 @@ QString installFolder(const QString &librariesFolder, const QString &name)
         if (forbidden.contains(c) || c.unicode() < 0x20)
             c = u'_';
     }
-    while (folder.startsWith(u'.'))
-        folder.remove(0, 1);
-    folder = folder.trimmed();
+    // Blanks (any kind) and dots at either end go, until none is left: so
+    // " ..", ". .." or "\u3000.." can never name the folder itself or the
+    // one above it.
+    QString previous;
+    while (previous != folder) {
+        previous = folder;
+        folder = folder.trimmed();
+        while (folder.startsWith(u'.'))
+            folder.remove(0, 1);
+        while (folder.endsWith(u'.'))
+            folder.chop(1);
+    }
     if (folder.isEmpty())
         folder = QStringLiteral("library");
     return QDir(librariesFolder).filePath(folder);

@@ -28,7 +28,11 @@ suggestions:
           s/sh n/l en/eng in/ing) among the library's own characters,
           characters met so far first.
 
-造句 is never generated: sentences are written by hand. A reading given in
+造句 is never generated: sentences are written by hand, in the table itself or
+in a sentence file (--sentences, may be repeated): one line per 写字表
+character, "生字<TAB>拼音<TAB>组词<TAB>造句", which fills the 造句 (and, when
+given, the 组词) of the 表2 records of that character and reading whose field
+is still empty. A reading given in
 the curriculum replaces the one in the table; --refresh 组词 (or 相近字, 拼音)
 replaces kept values of that field with new suggestions. The comment above
 the table's header is the default library's unless --comment names a text
@@ -510,6 +514,25 @@ def read_table(path: Path) -> list[Record]:
     return records
 
 
+def read_sentences(paths: list[Path]) -> dict[tuple[str, str], tuple[str, str]]:
+    """(生字, 拼音) -> (组词, 造句) from sentence files; a character written twice
+    in one reading must have the same sentence."""
+    written: dict[tuple[str, str], tuple[str, str]] = {}
+    for path in paths:
+        for number, raw in enumerate(path.read_text(encoding="utf-8-sig").splitlines(), 1):
+            if not raw.strip() or raw.startswith("#"):
+                continue
+            cells = [c.strip() for c in raw.split("\t")]
+            if len(cells) != 4 or not cells[0] or not cells[1] or not cells[3]:
+                raise SystemExit(f"{path}:{number}: expected 生字 拼音 组词 造句, tab-separated")
+            key = (cells[0], unicodedata.normalize("NFC", cells[1]))
+            value = (cells[2], cells[3])
+            if key in written and written[key][1] != value[1]:
+                raise SystemExit(f"{path}:{number}: {cells[0]}({cells[1]}) has another sentence already")
+            written[key] = value
+    return written
+
+
 def read_comment(path: Path) -> list[str]:
     """The lines of a comment file, each written as a '#' line of the table."""
     lines = []
@@ -546,6 +569,9 @@ def main() -> int:
                         help="the checker's character data (tools/libcheckdata.py); its look-alike rule is kept")
     parser.add_argument("--refresh", action="append", default=[], choices=sorted(FIELDS), metavar="FIELD",
                         help="replace kept values of this field (拼音, 组词 or 相近字); may be repeated")
+    parser.add_argument("--sentences", type=Path, action="append", default=[], metavar="FILE",
+                        help="hand-written 组词 and 造句 of 表2 characters (生字 拼音 组词 造句, tab-separated);"
+                             " may be repeated")
     parser.add_argument("--dry-run", action="store_true", help="report only, write nothing")
     args = parser.parse_args()
     if "造句" in args.refresh:
@@ -582,6 +608,7 @@ def main() -> int:
         elif readings and not any(split_tone(x)[0] == split_tone(r.pinyin)[0] for x in readings):
             report.append(f"{args.curriculum}:{r.line}: {r.character}({r.pinyin}) is not among {' '.join(readings)}")
 
+    written = read_sentences(args.sentences)
     words = load_words(args.words, {r.character for r in records if r.type == 1}, jieba)
     suggester = Suggester(records, unihan, words, jieba, load_facts(args.checks))
     for r in records:
@@ -594,6 +621,13 @@ def main() -> int:
                 r.similar = old.similar
         if r.type != 1:
             continue
+        own = written.get((r.character, unicodedata.normalize("NFC", r.pinyin))) if r.table == 2 else None
+        if own:
+            own_phrases, own_sentence = own
+            if not r.phrases and own_phrases:
+                r.phrases = own_phrases
+            if not r.sentence:
+                r.sentence = own_sentence
         if not r.phrases:
             r.phrases = suggester.phrases(r)
             if r.phrases.count("，") < 1:

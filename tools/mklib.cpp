@@ -27,6 +27,7 @@
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
 #include "library/Package.h"
+#include "library/LibraryChoice.h"
 #include "library/Readings.h"
 #include "library/SourceTable.h"
 #include "editor/LessonImport.h"
@@ -45,7 +46,7 @@ namespace {
 int usage()
 {
     QTextStream(stderr) << "usage: zilumo-mklib [--keep-existing] [--readings READINGS.tsv] [--titles TITLES.tsv] "
-                           "--out DIR SOURCE.tsv\n"
+                           "[--edition NAME] --out DIR SOURCE.tsv\n"
                            "       zilumo-mklib --import DIR SOURCE.tsv\n"
                            "       zilumo-mklib --pack DIR OUT.zilumo\n"
                            "       zilumo-mklib --export DIR OUT.tsv|OUT.csv [--grade N [--term 1|2] [--unit N]\n"
@@ -77,7 +78,7 @@ void checkTitledLessons(const QList<SourceRecord> &records, const QList<LessonTi
 }
 
 int build(const QString &dir, const QString &sourcePath, bool keepExisting, const QString &readingsPath,
-          const QString &titlesPath)
+          const QString &titlesPath, const QString &edition)
 {
     QTextStream out(stdout);
     // A build stopped by a kill leaves its temporary file (and the engine's
@@ -115,6 +116,8 @@ int build(const QString &dir, const QString &sourcePath, bool keepExisting, cons
             ReviewedReadings::store(*db, it.key(), it.value());
         if (!titles.isEmpty())
             LessonTitles::store(*db, titles);
+        if (!edition.isEmpty())
+            LibraryChoice::storeName(*db, edition);
         db->close();
     }
     keys.save(keyPath);
@@ -307,13 +310,18 @@ int main(int argc, char **argv)
         }
         QString readingsPath;
         QString titlesPath;
-        while (args.size() >= 2 && (args[0] == QStringLiteral("--readings") || args[0] == QStringLiteral("--titles"))) {
-            (args[0] == QStringLiteral("--readings") ? readingsPath : titlesPath) = args[1];
+        QString edition;
+        while (args.size() >= 2
+               && (args[0] == QStringLiteral("--readings") || args[0] == QStringLiteral("--titles")
+                   || args[0] == QStringLiteral("--edition"))) {
+            (args[0] == QStringLiteral("--readings") ? readingsPath
+             : args[0] == QStringLiteral("--titles") ? titlesPath
+                                                     : edition) = args[1];
             args = args.mid(2);
         }
-        if (args.size() != 3 || args[0] != QStringLiteral("--out"))
+        if (args.size() != 3 || args[0] != QStringLiteral("--out") || (!edition.isEmpty() && edition.trimmed().isEmpty()))
             return usage();
-        return build(args[1], args[2], keepExisting, readingsPath, titlesPath);
+        return build(args[1], args[2], keepExisting, readingsPath, titlesPath, edition.trimmed());
     } catch (const RuntimeError &error) {
         QTextStream(stderr) << "zilumo-mklib: " << error.description() << " (" << error.number()
                             << (error.detail().isEmpty() ? QString() : QStringLiteral(": ") + error.detail()) << ")\n";

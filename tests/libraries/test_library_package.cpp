@@ -9,6 +9,7 @@
 #include "library/Database.h"
 #include "library/LibraryChoice.h"
 #include "library/LibraryKeys.h"
+#include "library/LibraryTransfer.h"
 #include "library/MdlDba.h"
 #include "library/Package.h"
 #include "study/StudySession.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,7 +169,9 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(teachersLibrary(), QDir(data.path()).filePath(LibraryFileName)));
         const QList<LibraryChoice::Entry> entries = LibraryChoice::available(program.path(), data.path());
         QCOMPARE(entries.size(), 2);
-        QCOMPARE(entries[1].name, QStringLiteral("修订版字库"));
+        // Two shipped editions: both named by their edition.
+        QCOMPARE(entries[0].name, LibraryChoice::DefaultName);
+        QCOMPARE(entries[1].name, LibraryChoice::RevisedName);
         const QString copy = LibraryChoice::prepare(entries[1]);
         QCOMPARE(copy, QDir(data.path()).filePath(QStringLiteral("libraries/revised/CnWord.mdb")));
         QCOMPARE(cards(copy), cards(QDir(shipped).filePath(LibraryFileName)));
@@ -180,11 +184,83 @@ private Q_SLOTS:
         QCOMPARE(bytes(copy), edited);
         // Listed once, as the shipped library, though it lies among the installed ones.
         QCOMPARE(LibraryChoice::available(program.path(), data.path()).size(), 2);
+        // A new user starts on the revised edition, offered first.
+        const QList<LibraryChoice::Entry> editions = LibraryChoice::editions(program.path(), data.path());
+        QCOMPARE(editions.size(), 2);
+        QCOMPARE(editions[0].name, LibraryChoice::RevisedName);
+        QCOMPARE(LibraryChoice::newUserLibrary(program.path(), data.path()), copy);
+        QCOMPARE(bytes(copy), edited);
         // The remembered choice outlives a start, not the file.
         LibraryChoice::remember(data.path(), copy);
         QCOMPARE(LibraryChoice::remembered(data.path()), copy);
         QVERIFY(QFile::remove(copy));
         QCOMPARE(LibraryChoice::remembered(data.path()), QString());
+    }
+
+    void withOneEditionShippedANewUserStartsOnTheDataFoldersLibrary()
+    {
+        QTemporaryDir program;
+        QTemporaryDir data;
+        QVERIFY(QFile::copy(teachersLibrary(), QDir(data.path()).filePath(LibraryFileName)));
+        QCOMPARE(LibraryChoice::available(program.path(), data.path()).first().name, QStringLiteral("默认字库"));
+        QCOMPARE(LibraryChoice::editions(program.path(), data.path()).size(), 1);
+        QCOMPARE(LibraryChoice::newUserLibrary(program.path(), data.path()), QString());
+    }
+
+    // A package's name never leads its library out of the libraries folder,
+    // and never over the data folder's own library.
+    void namesStayInsideTheLibrariesFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("blank before dots") << " .." << "library";
+        QTest::newRow("dot blank dots") << ". .." << "library";
+        QTest::newRow("ideographic blank") << QStringLiteral("\u3000..") << "library";
+        QTest::newRow("dots") << ".." << "library";
+        QTest::newRow("dot") << "." << "library";
+        QTest::newRow("dot blank dot") << ". ." << "library";
+        QTest::newRow("path") << "../x" << "_x";
+        QTest::newRow("dots around") << QStringLiteral(" .三年级二班. ") << QStringLiteral("三年级二班");
+        QTest::newRow("plain") << "class3" << "class3";
+    }
+
+    void namesStayInsideTheLibrariesFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        QTemporaryDir data;
+        const QString libraries = Package::librariesFolder(data.path());
+        QCOMPARE(Package::installFolder(libraries, name), QDir(libraries).filePath(folder));
+
+        // Installed for real: the data folder's library is untouched.
+        writeBytes(QDir(data.path()).filePath(LibraryFileName), "the family's library");
+        const QString package = QDir(data.path()).filePath(QStringLiteral("given.zilumo"));
+        Package::write(teachersLibrary(), DataPaths::keyFileFor(teachersLibrary()), name, package);
+        test::MessageBoxRecorder boxes;
+        const QString installed = Package::openForStart(package, data.path());
+        QCOMPARE(installed, QDir(libraries).filePath(folder + QStringLiteral("/CnWord.mdb")));
+        QCOMPARE(bytes(QDir(data.path()).filePath(LibraryFileName)), QByteArray("the family's library"));
+    }
+
+    // A new library given up (a table with a fault) takes only what was made
+    // for it: a folder holding anything else stays.
+    void aDiscardedNewLibraryLeavesOtherFilesAlone()
+    {
+        QTemporaryDir data;
+        const QString libraries = Package::librariesFolder(data.path());
+        const QString made = LibraryTransfer::createLibrary(libraries, QStringLiteral("class4"));
+        QVERIFY(QFileInfo::exists(made));
+        LibraryTransfer::discardNewLibrary(made);
+        QVERIFY(!QFileInfo::exists(QFileInfo(made).path()));
+        QVERIFY(QFileInfo::exists(libraries));
+
+        const QString sibling = QDir(libraries).filePath(QStringLiteral("class5/notes.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(sibling).path()));
+        writeBytes(sibling, "keep");
+        const QString second = LibraryTransfer::createLibrary(libraries, QStringLiteral("class5"));
+        LibraryTransfer::discardNewLibrary(second);
+        QVERIFY(!QFileInfo::exists(second));
+        QCOMPARE(bytes(sibling), QByteArray("keep"));
     }
 
     void theToolRefusesAFolderWithoutALibrary()

@@ -7,11 +7,16 @@
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
 #include "library/Database.h"
+#include "library/LibraryChoice.h"
 #include "library/LibraryKeys.h"
+#include "app/DataPaths.h"
 #include "ui/study/frmMain.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QFile>
 #include <QSettings>
@@ -84,6 +89,8 @@ private Q_SLOTS:
     void firstStartAsksOnce_data();
     void firstStartAsksOnce();
     void savedSettingsAreNoFirstStart();
+    void firstStartOffersTheEditions_data();
+    void firstStartOffersTheEditions();
 };
 
 void TestSettingsStart::mainLoadsTheSavedSettings()
@@ -180,7 +187,9 @@ void TestSettingsStart::saveButtonSavesTheState()
 // and counts the questions; any other modal window fails the test.
 class FirstStartAnswers {
 public:
-    FirstStartAnswers(QString grade, QString term) : m_grade(std::move(grade)), m_term(std::move(term))
+    // edition: the index to choose in the edition list, or -1 to leave it.
+    FirstStartAnswers(QString grade, QString term, int edition = -1)
+        : m_grade(std::move(grade)), m_term(std::move(term)), m_edition(edition)
     {
         m_previous = Windows::setModalHandler([this](QDialog *dialog) {
             if (dialog->objectName() != QLatin1String("frmFirstStart")) {
@@ -194,6 +203,12 @@ public:
                 return int(QDialog::Rejected);
             for (int i = 0; i < grades->count(); ++i)
                 offered << grades->itemText(i);
+            if (auto *editions = dialog->findChild<QComboBox *>(QStringLiteral("cmbEdition"))) {
+                for (int i = 0; i < editions->count(); ++i)
+                    offeredEditions << editions->itemText(i);
+                if (m_edition >= 0)
+                    editions->setCurrentIndex(m_edition);
+            }
             if (m_grade.isEmpty())
                 return int(QDialog::Rejected);  // closed without a choice
             grades->setCurrentIndex(grades->findData(m_grade));
@@ -206,10 +221,12 @@ public:
 
     int asked = 0;
     QStringList offered;
+    QStringList offeredEditions;
 
 private:
     QString m_grade;
     QString m_term;
+    int m_edition = -1;
     Windows::ModalHandler m_previous;
 };
 
@@ -280,6 +297,68 @@ void TestSettingsStart::savedSettingsAreNoFirstStart()
     QVERIFY(quiet);
     QCOMPARE(answers.asked, 0);
     QVERIFY(IsFirstStart());
+}
+
+// The revised edition shipped beside the test program (as a build folder
+// ships it) for the life of the object.
+struct ShippedRevisedEdition {
+    QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libraries/revised"));
+    bool made = false;
+
+    ShippedRevisedEdition()
+    {
+        QDir(folder).removeRecursively();
+        made = QDir().mkpath(folder)
+               && test::makeLibrary(folder, QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t\t\t\t1\t0\n"
+                                                           "1\t2\t1\t1\t2\t地\tdì\t\t\t\t1\t0\n"));
+    }
+    ~ShippedRevisedEdition() { QDir(QFileInfo(folder).path()).removeRecursively(); }
+};
+
+void TestSettingsStart::firstStartOffersTheEditions_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<bool>("revisedOpen");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("revised, grade 1") << 0 << "1" << "下学期" << true << "地" << 0;
+    QTest::newRow("earlier books, grade 2") << 1 << "2" << "上学期" << false << "三" << 0;
+    // The revised books have no grade 2 here: the earlier ones open, and the user is told.
+    QTest::newRow("revised without the grade") << 0 << "2" << "上学期" << false << "三" << 1;
+    QTest::newRow("closed") << -1 << "" << "" << true << "天" << 0;
+}
+
+void TestSettingsStart::firstStartOffersTheEditions()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, grade);
+    QFETCH(QString, term);
+    QFETCH(bool, revisedOpen);
+    QFETCH(QString, character);
+    QFETCH(int, messages);
+    ShippedRevisedEdition shipped;
+    QVERIFY(shipped.made);
+    Session program;
+    DataPaths::setLibraryFile(QString());  // the program folder's library, as main() leaves it
+    FirstStartAnswers answers(grade, term, edition);
+    const auto window = program.start(true);
+    QVERIFY(window);
+    QCOMPARE(answers.asked, 1);
+    QCOMPARE(answers.offeredEditions.size(), 2);
+    QVERIFY(answers.offeredEditions.first().startsWith(QStringLiteral("修订版")));
+    QCOMPARE(answers.offered.size(), 6);  // grades 1 to 6 of both editions
+    const QString revised = QDir(program.folder.path()).filePath(QStringLiteral("libraries/revised/CnWord.mdb"));
+    const QString open = revisedOpen ? revised : program.folder.file(LibraryFileName);
+    QCOMPARE(QFileInfo(DataPaths::libraryFile()), QFileInfo(open));
+    QCOMPARE(program.state.card.CurCharacter, character);
+    QCOMPARE(program.boxes.boxes().size(), messages);
+    if (messages)
+        QVERIFY2(program.boxes.boxes().first().text.contains(QStringLiteral("二年级上学期")),
+                 qPrintable(program.boxes.boxes().first().text));
+    QCOMPARE(QFileInfo(LibraryChoice::remembered(program.folder.path())), QFileInfo(open));
+    QCOMPARE(test::loggedErrors(program.folder.path()), QStringList());
 }
 
 QTEST_MAIN(TestSettingsStart)

@@ -1,5 +1,9 @@
 #include "ui/frames/frmAbout.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include "app/MessageBox.h"
 #include "app/Program.h"
 #include "render/Twips.h"
@@ -98,11 +102,22 @@ frmAbout::frmAbout(QWidget *parent)
         move(screen->geometry().center() - rect().center());
 }
 
-void frmAbout::showAbout(QWidget *owner)
+void frmAbout::showAbout(QWidget *owner, const QString &edition)
 {
     frmAbout about(owner);
     about.Form_Load();
+    about.setEdition(edition);
     Windows::showModal(&about);
+}
+
+void frmAbout::setEdition(const QString &edition)
+{
+    const QString name = edition.trimmed();
+    Label1->setText(name.isEmpty() ? QStringLiteral("(人教版)") : u'(' + name + u')');
+    Label1->adjustSize();
+    // A longer name stays centred where the short one stood.
+    const int centre = Twips::toPixels(2505) + QFontMetrics(Label1->font()).horizontalAdvance(QStringLiteral("(人教版)")) / 2;
+    Label1->move(std::max(0, centre - Label1->width() / 2), Label1->y());
 }
 
 void frmAbout::Form_Load()

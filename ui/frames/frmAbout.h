@@ -19,7 +19,11 @@ public:
     explicit frmAbout(QWidget *parent = nullptr);
 
     // Loads a fresh window, shows it modally and discards it once closed.
-    static void showAbout(QWidget *owner);
+    // edition: the edition name stored in the open library, shown under the
+    // title instead of the publisher alone (empty: the publisher).
+    static void showAbout(QWidget *owner, const QString &edition = {});
+
+    void setEdition(const QString &edition);
 
     void Form_Load();
     void cmdOK_Click();

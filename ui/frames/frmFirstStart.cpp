@@ -9,7 +9,7 @@
 
 namespace zilumo {
 
-frmFirstStart::frmFirstStart(const QStringList &grades, QWidget *parent)
+frmFirstStart::frmFirstStart(const QStringList &grades, const QStringList &editions, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
@@ -33,6 +33,19 @@ frmFirstStart::frmFirstStart(const QStringList &grades, QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("年级："), cmbGrade);
     form->addRow(QStringLiteral("学期："), cmbTerm);
+    cmbGrade->setAccessibleName(QStringLiteral("年级"));
+    cmbTerm->setAccessibleName(QStringLiteral("学期"));
+    QLabel *editionHint = nullptr;
+    if (editions.size() > 1) {
+        cmbEdition = new QComboBox(this);
+        cmbEdition->setObjectName(QStringLiteral("cmbEdition"));
+        cmbEdition->setAccessibleName(QStringLiteral("课本"));
+        cmbEdition->addItems(editions);
+        form->addRow(QStringLiteral("课本："), cmbEdition);
+        editionHint = new QLabel(QStringLiteral("封面上印着“根据2022年版课程标准修订”的是修订版。"), this);
+        editionHint->setObjectName(QStringLiteral("lblEdition"));
+        editionHint->setWordWrap(true);
+    }
 
     auto *buttons = new QDialogButtonBox(this);
     cmdOK = buttons->addButton(QStringLiteral("确  定"), QDialogButtonBox::AcceptRole);
@@ -43,6 +56,8 @@ frmFirstStart::frmFirstStart(const QStringList &grades, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addLayout(form);
+    if (editionHint)
+        layout->addWidget(editionHint);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -50,6 +65,8 @@ frmFirstStart::frmFirstStart(const QStringList &grades, QWidget *parent)
 QString frmFirstStart::grade() const { return cmbGrade->currentData().toString(); }
 
 QString frmFirstStart::term() const { return cmbTerm->currentText(); }
+
+int frmFirstStart::edition() const { return cmbEdition ? cmbEdition->currentIndex() : 0; }
 
 QString frmFirstStart::gradeName(const QString &grade)
 {

@@ -139,7 +139,7 @@ void frmMain::createLibrary(const QString &name, const QString &tableFile)
                             });
         if (!outcome.done()) {
             // No half-made library is left behind.
-            QDir(QFileInfo(libraryPath).path()).removeRecursively();
+            LibraryTransfer::discardNewLibrary(libraryPath);
             msgBox(outcome.cancelled ? QStringLiteral("已取消，字库“%1”没有建立。").arg(name)
                                      : QStringLiteral("字库“%1”没有建立，因为字表有错：\n%2").arg(name, outcome.error),
                    title, MsgButtons::Ok, outcome.cancelled ? MsgIcon::Information : MsgIcon::Exclamation);

@@ -18,6 +18,7 @@
 #include "ui/app/Windows.h"
 #include "ui/frames/frmAbout.h"
 #include "library/Database.h"
+#include "library/LibraryChoice.h"
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
 #include "library/Schema.h"
@@ -217,7 +218,10 @@ void frmMain::cmdOK_Click()
     Windows::endProgram();
 }
 
-void frmMain::mnAbout_Click() { frmAbout::showAbout(this); }
+void frmMain::mnAbout_Click()
+{
+    frmAbout::showAbout(this, m_state.LibraryDb ? LibraryChoice::storedName(*m_state.LibraryDb) : QString());
+}
 
 // ---- The card -------------------------------------------------------------
 
