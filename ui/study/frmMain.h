@@ -78,27 +78,12 @@ public:
     CardLook cardLook() const override;
     SpeechController &speech() override { return *m_speech; }
 
-    // Filters.
-    void InitSystem();
-    void cmbLevel_Click();
-    void CmbTerm_Click();
-    void cmbUnit_Click();
-    void cmbChapter_Click();
-    void cmbChapter_Validate();
-    void chkTable1_Click();
-    void ChkTable2_Click();
-
-    // The card.
-    void OpenSelection();
-    void ShowCurrentCard();
-    void ShowCounter();
+    // The reading text of the card from the phrase and sentence ticks.
     void ComposeMainText();
 
     // Navigation.
     void MoveCard(int mode, std::int32_t position);
     std::int32_t PickRandomPosition();
-    void cmdDiffWord_Click();
-    void chkDiffWord_Click();
 
     // Speech: every reading goes through these two. A text box of any window
     // is read with the current card's item read as the card gives it, or
@@ -107,14 +92,8 @@ public:
     void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
     void StopSpeakCommand() override;
 
-    // Saving the settings for the next start.
-    void cmdSaveSetting_Click();
-
     // Ending the program.
     void cmdOK_Click();
-
-    // The About window, modal.
-    void mnAbout_Click();
 
     // ---- Library editor "字库管理" (editor/frmMainEditor.cpp) ----
     // Switches cycling off and shows the editor modally, loading it first
@@ -137,13 +116,6 @@ public:
     // Opens another library and reloads the lists and the card as a start
     // does; a library that fails to open leaves the open one and says why.
     bool switchLibrary(const QString &libraryPath);
-    void mnLibrary_Click();
-    // Import of a table into the open library, export of the library or the
-    // selection, a package of the library: each runs off the window thread
-    // with its progress shown, and ends with a message giving the count.
-    void mnImportTable_Click();
-    void mnExportTable_Click();
-    void mnShareLibrary_Click();
 
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
@@ -157,6 +129,41 @@ public:
     static const std::vector<KeyBinding> &keyBindings();
 
 private:
+    // The handlers, called by the controls' events and each other.
+    // Filters.
+    void InitSystem();
+    void cmbLevel_Click();
+    void CmbTerm_Click();
+    void cmbUnit_Click();
+    void cmbChapter_Click();
+    void cmbChapter_Validate();
+    void chkTable1_Click();
+    void ChkTable2_Click();
+
+    // The card.
+    void OpenSelection();
+    void ShowCurrentCard();
+    void ShowCounter();
+
+    // 难字.
+    void cmdDiffWord_Click();
+    void chkDiffWord_Click();
+
+    // Saving the settings for the next start.
+    void cmdSaveSetting_Click();
+
+    // The About window, modal.
+    void mnAbout_Click();
+
+    // The choice of library; import of a table into the open library, export
+    // of the library or the selection, a package of the library: each runs
+    // off the window thread with its progress shown, and ends with a message
+    // giving the count (ui/libraries/frmMainLibraries.cpp).
+    void mnLibrary_Click();
+    void mnImportTable_Click();
+    void mnExportTable_Click();
+    void mnShareLibrary_Click();
+
     // Controls, by the names the handlers use (and their object names).
     QGroupBox *FraBasic = nullptr;
     DropList *cmbLevel = nullptr;
@@ -246,11 +253,14 @@ private:
 
 public:
     // ---- Automatic cycling, display options, colours and the two layouts ----
+    // The cycling timer's tick (tests call it instead of waiting).
+    void TimProg_Timer();
+
+private:
     void ChkCycleAuto_Click();
     void chkRandom_Click();
     void ChkDispProgress_Click();
     void SldSpeed_Scroll();
-    void TimProg_Timer();
     void mnAutoCycle_Click();
     void mnRandom_Click();
     void mnDispProgress_Click();
@@ -266,8 +276,6 @@ public:
     void ArrangeScreen(QPushButton *button, std::int16_t small);
     void cmdSmall_Click();
     void Form_DblClick();
-
-private:
     // The colour dialog shared by the three swatches; created at its first use
     // and shown through Windows::showModal.
     QColorDialog *ComDlgSetting = nullptr;
