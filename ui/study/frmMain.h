@@ -112,7 +112,7 @@ public:
     int windowHeightTwips() const;
     void setWindowHeightTwips(int twips);
 
-    // ---- Choice of library (ui/libraries/frmMainLibraries.cpp) ----
+    // ---- Choice of library (ui/study/frmMainLibraries.cpp) ----
     // Opens another library and reloads the lists and the card as a start
     // does; a library that fails to open leaves the open one and says why.
     bool switchLibrary(const QString &libraryPath);
@@ -158,7 +158,7 @@ private:
     // The choice of library; import of a table into the open library, export
     // of the library or the selection, a package of the library: each runs
     // off the window thread with its progress shown, and ends with a message
-    // giving the count (ui/libraries/frmMainLibraries.cpp).
+    // giving the count (ui/study/frmMainLibraries.cpp).
     void mnLibrary_Click();
     void mnImportTable_Click();
     void mnExportTable_Click();
