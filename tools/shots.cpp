@@ -22,20 +22,21 @@
 #include "library/MdlDba.h"
 #include "study/LearningRecord.h"
 #include "study/StudySession.h"
+#include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
 #include "ui/app/Windows.h"
 #include "ui/dictation/frmDictation.h"
 #include "ui/dictation/frmProgress.h"
-#include "ui/editor/frmDbaCre.h"
 #include "ui/frames/frmAbout.h"
 #include "ui/frames/frmSplash.h"
 #include "ui/libraries/LibraryChooser.h"
 #include "ui/tree/frmTreeContent.h"
 #include "speech/SpVoice.h"
 #include "ui/speech/SpeechController.h"
-#include "ui/study/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -43,6 +44,8 @@
 #include <QSet>
 #include <QTreeWidget>
 #include <QTextStream>
+
+#include <memory>
 
 using namespace zilumo;
 
@@ -58,11 +61,15 @@ int main(int argc, char **argv)
     Program::setFolder(args[0]);
     QDir().mkpath(args[1]);
     MdlVar state;
-    frmMain window(state);
-    window.Form_Load();
+    // The study window as the program builds it, driven through its shell and
+    // its controls' object names.
+    const std::unique_ptr<StudyShell> study = Start::studyWindow(state);
+    StudyShell &shell = *study;
+    QWidget &window = *shell.widget();
+    shell.Form_Load();
     window.show();
     // A lesson with a title, which the status bar names.
-    window.chooseFilter(StudyWindow::Filter::Lesson, QStringLiteral("识字2"));
+    shell.chooseFilter(StudyWindow::Filter::Lesson, QStringLiteral("识字2"));
     QApplication::processEvents();
     window.grab().save(QDir(args[1]).filePath(QStringLiteral("study-window.png")));
     // The library chooser ("选择字库...") with the libraries of the folder.
@@ -77,14 +84,15 @@ int main(int argc, char **argv)
     // The lesson tree, widened as a user would for the titles, with the first
     // term of grade 1 opened at a unit of named lessons and one of numbered
     // lessons.
-    window.mnContent_Click();
-    if (frmTreeContent *tree = window.treeContent()) {
+    window.findChild<QAction *>(QStringLiteral("mnContent"))->trigger();
+    if (auto *tree = window.findChild<frmTreeContent *>(QStringLiteral("frmTreeContent"))) {
+        auto *nodes = tree->findChild<QTreeWidget *>(QStringLiteral("TVWContent"));
         tree->resize(tree->width() * 3 / 2, tree->height());
         const QSet<QString> opened{QStringLiteral("R"), QStringLiteral("L-1"), QStringLiteral("T-1-1"),
                                    QStringLiteral("U-1-1-1"), QStringLiteral("U-1-1-4")};
         QList<QTreeWidgetItem *> items;
-        for (int i = 0; i < tree->TVWContent->topLevelItemCount(); ++i)
-            items << tree->TVWContent->topLevelItem(i);
+        for (int i = 0; i < nodes->topLevelItemCount(); ++i)
+            items << nodes->topLevelItem(i);
         for (int i = 0; i < items.size(); ++i) {
             QTreeWidgetItem *item = items.at(i);
             for (int c = 0; c < item->childCount(); ++c)
@@ -111,26 +119,27 @@ int main(int argc, char **argv)
         return 0;
     });
     window.findChild<QPushButton *>(QStringLiteral("cmdCreWordDba"))->click();
-    window.DbaCre->cmbChapter->setText(QStringLiteral("识字2"));
+    auto *editor = window.findChild<QDialog *>(QStringLiteral("frmDbaCre"));
+    editor->findChild<DropList *>(QStringLiteral("cmbChapter"))->setText(QStringLiteral("识字2"));
     QApplication::processEvents();
-    window.DbaCre->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-browse.png")));
-    window.DbaCre->cmdModi->click();
+    editor->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-browse.png")));
+    editor->findChild<QPushButton *>(QStringLiteral("cmdModi"))->click();
     // The suggestions beside the record are prepared in the background from
     // the whole library.
     QElapsedTimer prepared;
     prepared.start();
-    auto *note = window.DbaCre->findChild<QLabel *>(QStringLiteral("lblSuggestNote"));
+    auto *note = editor->findChild<QLabel *>(QStringLiteral("lblSuggestNote"));
     do
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     while (note && note->text().startsWith(QStringLiteral("正在准备")) && prepared.elapsed() < 60000);
     QApplication::processEvents();
-    window.DbaCre->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-edit.png")));
-    window.DbaCre->hide();
+    editor->grab().save(QDir(args[1]).filePath(QStringLiteral("editor-edit.png")));
+    editor->hide();
 
     // The progress window after a fortnight of dictations on the cards of the
     // first selection: the first ones right on four days (mastered), the next
     // ones right once or missed (being learnt), the rest not yet asked.
-    StudySession &session = window.session();
+    StudySession &session = shell.session();
     const QDate start = session.today().addDays(-14);
     const int cards = session.count();
     for (int position = 0; position < cards; ++position) {
@@ -159,7 +168,7 @@ int main(int argc, char **argv)
         dictation->findChild<QPushButton *>(QString::fromLatin1(name))->click();
     QApplication::processEvents();
     dictation->grab().save(QDir(args[1]).filePath(QStringLiteral("dictation.png")));
-    window.StopSpeakCommand();
+    shell.StopSpeakCommand();
     dictation->hide();
     // The small layout, as the layout button switches to it.
     window.findChild<QPushButton *>(QStringLiteral("cmdSmall"))->click();
@@ -177,21 +186,22 @@ int main(int argc, char **argv)
     MdlVar reading;
     reading.settings.ShowPhrases = 1;
     reading.settings.ShowSentence = 1;
-    frmMain speaking(reading);
+    const std::unique_ptr<StudyShell> speakingShell = Start::studyWindow(reading);
+    StudyShell &speaking = *speakingShell;
     speaking.Form_Load();
-    speaking.show();
+    speaking.widget()->show();
     if (reading.VoiceReady != 1) {
         QTextStream(stderr) << "no voice or no sound output: speech.png not made\n";
         return 1;
     }
     int words = 0;
     QObject::connect(speaking.speech().Voice(), &SpVoice::Word, [&] { ++words; });
-    speaking.findChild<CheckBox *>(QStringLiteral("ChkSound"))->setValue(1);
+    speaking.widget()->findChild<CheckBox *>(QStringLiteral("ChkSound"))->setValue(1);
     QElapsedTimer waited;
     waited.start();
     while (words < 3 && waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    speaking.grab().save(QDir(args[1]).filePath(QStringLiteral("speech.png")));
+    speaking.widget()->grab().save(QDir(args[1]).filePath(QStringLiteral("speech.png")));
     speaking.StopSpeakCommand();
     return 0;
 }

@@ -53,7 +53,7 @@ struct OpenEditor {
 static void BM_UnitKeystroke(benchmark::State &state)
 {
     OpenEditor open;
-    QLineEdit *unit = open.editor->TxtUnit;
+    QLineEdit *unit = open.editor->findChild<QLineEdit *>(QStringLiteral("TxtUnit"));
     unit->setFocus();
     const Qt::Key keys[] = {Qt::Key_2, Qt::Key_1};
     int i = 0;
@@ -69,7 +69,7 @@ BENCHMARK(BM_UnitKeystroke)->Unit(benchmark::kMillisecond);
 static void BM_LessonKeystroke(benchmark::State &state)
 {
     OpenEditor open;
-    DropList *lesson = open.editor->cmbChapter;
+    DropList *lesson = open.editor->findChild<DropList *>(QStringLiteral("cmbChapter"));
     lesson->setFocus();
     int i = 0;
     for (auto _ : state) {
@@ -85,7 +85,13 @@ BENCHMARK(BM_LessonKeystroke)->Unit(benchmark::kMillisecond);
 static void BM_EditorQueryOnly(benchmark::State &state)
 {
     OpenEditor open;
-    const SelectQuery query = open.editor->filter().query();
+    const auto text = [&](const char *name) {
+        return open.editor->findChild<DropList *>(QString::fromLatin1(name))->text();
+    };
+    const EditorFilter filter{text("cmbLevel"), text("CmbTerm"),
+                              open.editor->findChild<QLineEdit *>(QStringLiteral("TxtUnit"))->text(),
+                              text("cmbChapter"), text("CmbTable")};
+    const SelectQuery query = filter.query();
     for (auto _ : state)
         benchmark::DoNotOptimize(open.vars.LibraryDb->openRecordset(query));
 }

@@ -8,6 +8,7 @@
 #include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "ui/app/Windows.h"
+#include "ui/editor/EditorSuggestions.h"
 #include "ui/editor/LimitedTextBox.h"
 #include "ui/editor/frmDbaCre.h"
 #include "library/Database.h"
@@ -171,7 +172,7 @@ protected:
         start();
         frmDbaCre *editor = openEditor();
         if (editor && !lesson.isEmpty())
-            editor->cmbChapter->setText(lesson);
+            test::control<DropList>(*editor, "cmbChapter")->setText(lesson);
         return editor;
     }
 
@@ -186,8 +187,8 @@ protected:
     static QString moveButtons(const frmDbaCre &e)
     {
         QString mask;
-        const QList<QPair<QPushButton *, QChar>> buttons = {{e.cmdTop, u'T'},  {e.cmdPrev, u'P'}, {e.cmdNext, u'N'},
-                                                            {e.cmdButtom, u'B'}, {e.cmdModi, u'M'}, {e.cmdDel, u'D'}};
+        const QList<QPair<QPushButton *, QChar>> buttons = {{test::control<QPushButton>(e, "cmdTop"), u'T'},  {test::control<QPushButton>(e, "cmdPrev"), u'P'}, {test::control<QPushButton>(e, "cmdNext"), u'N'},
+                                                            {test::control<QPushButton>(e, "cmdButtom"), u'B'}, {test::control<QPushButton>(e, "cmdModi"), u'M'}, {test::control<QPushButton>(e, "cmdDel"), u'D'}};
         for (const auto &[button, letter] : buttons)
             mask += button->isEnabled() ? letter : u'-';
         return mask;
@@ -196,22 +197,22 @@ protected:
     static void moves(frmDbaCre &e, const QString &keys)
     {
         for (const QChar key : keys) {
-            QPushButton *button = key == u'T' ? e.cmdTop : key == u'P' ? e.cmdPrev : key == u'N' ? e.cmdNext : e.cmdButtom;
+            QPushButton *button = key == u'T' ? test::control<QPushButton>(e, "cmdTop") : key == u'P' ? test::control<QPushButton>(e, "cmdPrev") : key == u'N' ? test::control<QPushButton>(e, "cmdNext") : test::control<QPushButton>(e, "cmdButtom");
             click(button);
         }
     }
 
     static bool editing(const frmDbaCre &e)
     {
-        return e.cmdSave->isEnabled() && !e.FraBasic->isEnabled() && !e.txtWord->isReadOnly()
-               && !e.txtSame->isReadOnly() && !e.cmdNew->isEnabled() && !e.cmdModi->isEnabled()
-               && !e.cmdDel->isEnabled() && !e.cmdOK->isEnabled() && moveButtons(e) == QStringLiteral("------");
+        return test::control<QPushButton>(e, "cmdSave")->isEnabled() && !test::control<QGroupBox>(e, "FraBasic")->isEnabled() && !test::control<LimitedTextBox>(e, "txtWord")->isReadOnly()
+               && !test::control<LimitedTextBox>(e, "txtSame")->isReadOnly() && !test::control<QPushButton>(e, "cmdNew")->isEnabled() && !test::control<QPushButton>(e, "cmdModi")->isEnabled()
+               && !test::control<QPushButton>(e, "cmdDel")->isEnabled() && !test::control<QPushButton>(e, "cmdOK")->isEnabled() && moveButtons(e) == QStringLiteral("------");
     }
     static bool browsing(const frmDbaCre &e)
     {
-        return !e.cmdSave->isEnabled() && e.FraBasic->isEnabled() && e.txtWord->isReadOnly() && e.txtPron->isReadOnly()
-               && e.txtPhase->isReadOnly() && e.txtSentence->isReadOnly() && e.txtSame->isReadOnly()
-               && e.cmdNew->isEnabled() && e.cmdOK->isEnabled();
+        return !test::control<QPushButton>(e, "cmdSave")->isEnabled() && test::control<QGroupBox>(e, "FraBasic")->isEnabled() && test::control<LimitedTextBox>(e, "txtWord")->isReadOnly() && test::control<LimitedTextBox>(e, "txtPron")->isReadOnly()
+               && test::control<LimitedTextBox>(e, "txtPhase")->isReadOnly() && test::control<LimitedTextBox>(e, "txtSentence")->isReadOnly() && test::control<LimitedTextBox>(e, "txtSame")->isReadOnly()
+               && test::control<QPushButton>(e, "cmdNew")->isEnabled() && test::control<QPushButton>(e, "cmdOK")->isEnabled();
     }
 
     // Types text as a user does: Latin letters, digits and blanks on the

@@ -50,16 +50,16 @@ private Q_SLOTS:
         frmDbaCre *editor = openEditor();
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("字库维护"));
-        QCOMPARE(editor->cmbLevel->text(), QString::number(grade));
-        QCOMPARE(editor->CmbTerm->text(), QStringLiteral("上学期"));
-        QTEST(editor->TxtUnit->text(), "unitText");
-        QTEST(editor->cmbChapter->text(), "lessonText");
-        QTEST(editor->CmbTable->text(), "tableText");
-        QTEST(editor->txtWord->text(), "word");
-        QTEST(editor->LblRecNum->text(), "counter");
-        QTEST(editor->ChkWordType->value(), "chinese");
+        QCOMPARE(test::control<DropList>(*editor, "cmbLevel")->text(), QString::number(grade));
+        QCOMPARE(test::control<DropList>(*editor, "CmbTerm")->text(), QStringLiteral("上学期"));
+        QTEST(test::control<QLineEdit>(*editor, "TxtUnit")->text(), "unitText");
+        QTEST(test::control<DropList>(*editor, "cmbChapter")->text(), "lessonText");
+        QTEST(test::control<DropList>(*editor, "CmbTable")->text(), "tableText");
+        QTEST(test::control<LimitedTextBox>(*editor, "txtWord")->text(), "word");
+        QTEST(test::control<QLabel>(*editor, "LblRecNum")->text(), "counter");
+        QTEST(test::control<CheckBox>(*editor, "ChkWordType")->value(), "chinese");
         QVERIFY(browsing(*editor));
-        QVERIFY(!editor->ChkCreSound->isEnabled());  // no voice is ready
+        QVERIFY(!test::control<CheckBox>(*editor, "ChkCreSound")->isEnabled());  // no voice is ready
         QVERIFY(boxes->boxes().isEmpty());
     }
 
@@ -68,8 +68,8 @@ private Q_SLOTS:
         start();
         state->VoiceReady = 1;
         frmDbaCre *editor = openEditor();
-        QVERIFY(editor->ChkCreSound->isEnabled());
-        QCOMPARE(editor->ChkCreSound->value(), 0);
+        QVERIFY(test::control<CheckBox>(*editor, "ChkCreSound")->isEnabled());
+        QCOMPARE(test::control<CheckBox>(*editor, "ChkCreSound")->value(), 0);
     }
 
     void loadFailureKeepsTheWindowUsable()
@@ -87,12 +87,12 @@ private Q_SLOTS:
         QVERIFY(logged.contains("frmDbaCre"));
         QVERIFY(logged.contains("Form_Load"));
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->cmbLevel->text(), QString());
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
-        editor->cmbLevel->setText(QStringLiteral("1"));
-        editor->CmbTerm->setText(QStringLiteral("上学期"));
-        editor->cmbChapter->setText(QStringLiteral("2"));
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("山"));
+        QCOMPARE(test::control<DropList>(*editor, "cmbLevel")->text(), QString());
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 0/ 0"));
+        test::control<DropList>(*editor, "cmbLevel")->setText(QStringLiteral("1"));
+        test::control<DropList>(*editor, "CmbTerm")->setText(QStringLiteral("上学期"));
+        test::control<DropList>(*editor, "cmbChapter")->setText(QStringLiteral("2"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("山"));
     }
 
     void withoutAnOpenLibraryTheEditorStaysUsable()
@@ -103,12 +103,12 @@ private Q_SLOTS:
         state->CardRecordset.reset();
         frmDbaCre *editor = openEditor();
         QVERIFY(editor);
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 0/ 0"));
         QCOMPARE(moveButtons(*editor), QStringLiteral("------"));
-        click(editor->cmdNew);
+        click(test::control<QPushButton>(*editor, "cmdNew"));
         QCOMPARE(boxes->boxes().size(), 1);  // the failure is reported
         QVERIFY(browsing(*editor));
-        click(editor->cmdOK);
+        click(test::control<QPushButton>(*editor, "cmdOK"));
         QVERIFY(!editor->isVisible());
     }
 
@@ -144,13 +144,13 @@ private Q_SLOTS:
         frmDbaCre *editor = openEditor();
         TestEditor::moves(*editor, moves);
         const QVariantMap first = library->rows(QStringLiteral("ID=1")).first();
-        QCOMPARE(editor->txtWord->text(), word == u"<stored>" ? first[Schema::Character].toString() : word);
-        QCOMPARE(editor->txtPhase->text(), phrases == u"<stored>" ? first[Schema::Phrases].toString() : phrases);
-        QTEST(editor->ChkWordType->value(), "chinese");
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), word == u"<stored>" ? first[Schema::Character].toString() : word);
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPhase")->text(), phrases == u"<stored>" ? first[Schema::Phrases].toString() : phrases);
+        QTEST(test::control<CheckBox>(*editor, "ChkWordType")->value(), "chinese");
         if (lesson == u"1" && change.isEmpty()) {
-            QCOMPARE(editor->txtSentence->text(), QStringLiteral("天是句子。"));
-            QCOMPARE(editor->txtPron->text(), QStringLiteral("py"));
-            QCOMPARE(editor->txtSame->text(), QStringLiteral("相"));
+            QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSentence")->text(), QStringLiteral("天是句子。"));
+            QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), QStringLiteral("py"));
+            QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSame")->text(), QStringLiteral("相"));
         }
     }
 
@@ -179,10 +179,10 @@ private Q_SLOTS:
         QFETCH(QString, moves);
         frmDbaCre *editor = editorOn(lesson);
         TestEditor::moves(*editor, moves);
-        QTEST(editor->LblRecNum->text(), "counter");
+        QTEST(test::control<QLabel>(*editor, "LblRecNum")->text(), "counter");
         QTEST(moveButtons(*editor), "buttons");
-        QTEST(editor->txtWord->text(), "word");
-        QVERIFY(editor->cmdNew->isEnabled());
+        QTEST(test::control<LimitedTextBox>(*editor, "txtWord")->text(), "word");
+        QVERIFY(test::control<QPushButton>(*editor, "cmdNew")->isEnabled());
     }
 
     void addThenSave_data()
@@ -199,9 +199,9 @@ private Q_SLOTS:
         QFETCH(QString, lesson);
         frmDbaCre *editor = editorOn(lesson);
         const int before = library->count(QStringLiteral("课='%1'").arg(lesson));
-        const QString counterBefore = editor->LblRecNum->text();
+        const QString counterBefore = test::control<QLabel>(*editor, "LblRecNum")->text();
 
-        click(editor->cmdNew);
+        click(test::control<QPushButton>(*editor, "cmdNew"));
         QCOMPARE(editor->ChangeDba, -1);
         const auto added = library->rows(QStringLiteral("课='%1'").arg(lesson));
         QCOMPARE(added.size(), before + 1);
@@ -217,15 +217,15 @@ private Q_SLOTS:
         QCOMPARE(fresh[Schema::Type].toInt(), 0);
         QCOMPARE(fresh[Schema::Difficult].toInt(), 0);
         QVERIFY(editing(*editor));
-        QCOMPARE(editor->txtWord->text(), QString());
-        QCOMPARE(editor->LblRecNum->text(), counterBefore);  // until 保存
-        QVERIFY(editor->txtWord->hasFocus());
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QString());
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), counterBefore);  // until 保存
+        QVERIFY(test::control<LimitedTextBox>(*editor, "txtWord")->hasFocus());
 
-        type(editor->txtWord, QStringLiteral("山"));
-        typeInto(editor->txtPron, QStringLiteral("shān"));
-        typeInto(editor->txtPhase, QStringLiteral("大山，山水"));
-        editor->ChkWordType->setValue(1);
-        click(editor->cmdSave);
+        type(test::control<LimitedTextBox>(*editor, "txtWord"), QStringLiteral("山"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), QStringLiteral("shān"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPhase"), QStringLiteral("大山，山水"));
+        test::control<CheckBox>(*editor, "ChkWordType")->setValue(1);
+        click(test::control<QPushButton>(*editor, "cmdSave"));
 
         const QVariantMap saved = library->rows(QStringLiteral("ID=%1").arg(fresh[Schema::Id].toLongLong())).first();
         QCOMPARE(library->character(saved), QStringLiteral("山"));
@@ -234,8 +234,8 @@ private Q_SLOTS:
         QCOMPARE(saved[Schema::Type].toInt(), 1);
         QCOMPARE(saved[Schema::Lesson].toString(), lesson);
         QVERIFY(browsing(*editor));
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("山"));
-        QTEST(editor->LblRecNum->text(), "counter");
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("山"));
+        QTEST(test::control<QLabel>(*editor, "LblRecNum")->text(), "counter");
         QTEST(moveButtons(*editor), "buttons");
         QCOMPARE(editor->RecordPosState, 4);
     }
@@ -245,11 +245,11 @@ private Q_SLOTS:
         start();
         state->selection.SelGrade = 9;
         frmDbaCre *editor = openEditor();
-        editor->CmbTerm->setText(QStringLiteral("上学期"));
-        editor->cmbChapter->setText(QStringLiteral("2"));
+        test::control<DropList>(*editor, "CmbTerm")->setText(QStringLiteral("上学期"));
+        test::control<DropList>(*editor, "cmbChapter")->setText(QStringLiteral("2"));
         boxes->clear();
-        click(editor->cmdNew);
-        QCOMPARE(editor->cmbLevel->text(), QStringLiteral("1"));
+        click(test::control<QPushButton>(*editor, "cmdNew"));
+        QCOMPARE(test::control<DropList>(*editor, "cmbLevel")->text(), QStringLiteral("1"));
         QCOMPARE(library->count(QStringLiteral("年级=1 AND 课='2'")), 2);
         QVERIFY(editing(*editor));
     }
@@ -268,15 +268,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, unit);
         frmDbaCre *editor = editorOn();
-        editor->TxtUnit->setText(unit);
+        test::control<QLineEdit>(*editor, "TxtUnit")->setText(unit);
         const int before = library->count();
-        const QString shown = editor->txtWord->text();
-        click(editor->cmdNew);
+        const QString shown = test::control<LimitedTextBox>(*editor, "txtWord")->text();
+        click(test::control<QPushButton>(*editor, "cmdNew"));
         QCOMPARE(boxes->boxes().size(), 1);
         QVERIFY(boxes->boxes().first().text.contains(QStringLiteral("单元")));
         QCOMPARE(library->count(), before);
         QVERIFY(browsing(*editor));
-        QCOMPARE(editor->txtWord->text(), shown);
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), shown);
         QCOMPARE(editor->ChangeDba, 0);
     }
 
@@ -298,14 +298,14 @@ private Q_SLOTS:
         TestEditor::moves(*editor, moves);
         const auto before = library->rows();
 
-        click(editor->cmdModi);
+        click(test::control<QPushButton>(*editor, "cmdModi"));
         QCOMPARE(editor->ChangeDba, -1);
         QVERIFY(editing(*editor));
-        QVERIFY(editor->txtWord->hasFocus());
+        QVERIFY(test::control<LimitedTextBox>(*editor, "txtWord")->hasFocus());
         QCOMPARE(library->rows(), before);  // nothing written yet
-        typeInto(editor->txtPron, QStringLiteral("new"));
-        typeInto(editor->txtSame, QStringLiteral("甲,乙"));
-        click(editor->cmdSave);
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), QStringLiteral("new"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtSame"), QStringLiteral("甲,乙"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));
 
         const auto after = library->rows();
         QCOMPARE(after.size(), before.size());
@@ -320,10 +320,10 @@ private Q_SLOTS:
             QCOMPARE(after[i][Schema::Unit].toInt(), 1);
         }
         QVERIFY(browsing(*editor));
-        QTEST(editor->LblRecNum->text(), "counter");
-        QTEST(editor->txtWord->text(), "shown");
-        if (changed == editor->txtWord->text())
-            QCOMPARE(editor->txtPron->text(), QStringLiteral("new"));  // read back from the library
+        QTEST(test::control<QLabel>(*editor, "LblRecNum")->text(), "counter");
+        QTEST(test::control<LimitedTextBox>(*editor, "txtWord")->text(), "shown");
+        if (changed == test::control<LimitedTextBox>(*editor, "txtWord")->text())
+            QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), QStringLiteral("new"));  // read back from the library
     }
 
     void saveWritesTheBoxes_data()
@@ -350,14 +350,14 @@ private Q_SLOTS:
         QFETCH(QString, sentence);
         QFETCH(QString, storedWord);
         frmDbaCre *editor = editorOn();
-        editor->cmbChapter->setText(QStringLiteral("2"));
+        test::control<DropList>(*editor, "cmbChapter")->setText(QStringLiteral("2"));
         const qint64 id = library->rows(QStringLiteral("课='2'")).first()[Schema::Id].toLongLong();
-        click(editor->cmdModi);
-        typeInto(editor->txtWord, word);
-        typeInto(editor->txtPhase, phrases);
-        typeInto(editor->txtSentence, sentence);
-        editor->ChkWordType->setValue(chinese);
-        click(editor->cmdSave);
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtWord"), word);
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPhase"), phrases);
+        typeInto(test::control<LimitedTextBox>(*editor, "txtSentence"), sentence);
+        test::control<CheckBox>(*editor, "ChkWordType")->setValue(chinese);
+        click(test::control<QPushButton>(*editor, "cmdSave"));
 
         const QVariantMap saved = library->rows(QStringLiteral("ID=%1").arg(id)).first();
         QCOMPARE(saved[Schema::Type].toInt(), chinese);
@@ -378,7 +378,7 @@ private Q_SLOTS:
             QTEST(saved[Schema::Sentence].toString(), "storedSentence");
         }
         // The same record is shown again (the only one), as the library holds it.
-        QCOMPARE(editor->txtWord->text(), storedWord);
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), storedWord);
     }
 
     void saveUnderAFilterOfManyLessonsKeepsThePlace_data()
@@ -396,12 +396,12 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         QFETCH(QString, lesson);
         frmDbaCre *editor = editorOn(lesson);
-        editor->TxtUnit->setText(unit);
+        test::control<QLineEdit>(*editor, "TxtUnit")->setText(unit);
         moves(*editor, QStringLiteral("B"));
-        const QString shown = editor->txtWord->text();
-        click(editor->cmdModi);
-        typeInto(editor->txtPron, QStringLiteral("kept"));
-        click(editor->cmdSave);
+        const QString shown = test::control<LimitedTextBox>(*editor, "txtWord")->text();
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), QStringLiteral("kept"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         const auto saved = library->rows(QStringLiteral("拼音='kept'"));
         QCOMPARE(saved.size(), 1);
         QCOMPARE(library->character(saved.first()), shown);
@@ -414,10 +414,10 @@ private Q_SLOTS:
     {
         frmDbaCre *editor = editorOn();
         moves(*editor, QStringLiteral("BP"));
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("你"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("你"));
         QCOMPARE(library->rows(QStringLiteral("拼音='nǐ'")).first()[Schema::Difficult].toInt(), 1);
-        click(editor->cmdModi);
-        click(editor->cmdSave);
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         QCOMPARE(library->rows(QStringLiteral("拼音='nǐ'")).first()[Schema::Difficult].toInt(), 0);
     }
 
@@ -443,9 +443,9 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         frmDbaCre *editor = editorOn(lesson);
         TestEditor::moves(*editor, moves);
-        const QString shown = editor->txtWord->text();
+        const QString shown = test::control<LimitedTextBox>(*editor, "txtWord")->text();
         boxes->answerNext(yes ? MsgResult::Yes : MsgResult::No);
-        click(editor->cmdDel);
+        click(test::control<QPushButton>(*editor, "cmdDel"));
 
         QCOMPARE(boxes->boxes().size(), 1);
         const MessageBoxRequest &box = boxes->boxes().first();
@@ -459,8 +459,8 @@ private Q_SLOTS:
         for (const auto &record : left)
             stillThere = stillThere || library->character(record) == shown;
         QCOMPARE(stillThere, !yes);
-        QTEST(editor->txtWord->text(), "word");
-        QTEST(editor->LblRecNum->text(), "counter");
+        QTEST(test::control<LimitedTextBox>(*editor, "txtWord")->text(), "word");
+        QTEST(test::control<QLabel>(*editor, "LblRecNum")->text(), "counter");
         QTEST(moveButtons(*editor), "buttons");
         QCOMPARE(editor->ChangeDba, yes ? -1 : 0);
         QVERIFY(browsing(*editor));
@@ -472,29 +472,29 @@ private Q_SLOTS:
         const int before = library->count();
         library->db().execute(QStringLiteral(
             "CREATE TRIGGER refuse_insert BEFORE INSERT ON word BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
-        click(editor->cmdNew);
+        click(test::control<QPushButton>(*editor, "cmdNew"));
         QCOMPARE(boxes->boxes().size(), 1);
         QVERIFY(boxes->boxes().first().text.contains(QStringLiteral("disk is full")));
         QCOMPARE(library->count(), before);
         QVERIFY(browsing(*editor));
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("天"));
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 1/ 5"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("天"));
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 1/ 5"));
 
         library->db().execute(QStringLiteral(
             "CREATE TRIGGER refuse_update BEFORE UPDATE ON word BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
-        click(editor->cmdModi);
-        typeInto(editor->txtPron, QStringLiteral("tiān"));
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), QStringLiteral("tiān"));
         boxes->clear();
-        click(editor->cmdSave);
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         QCOMPARE(boxes->boxes().size(), 1);
         QVERIFY(boxes->boxes().first().text.contains(QStringLiteral("disk is full")));
         QVERIFY(editing(*editor));
-        QCOMPARE(editor->txtPron->text(), QStringLiteral("tiān"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), QStringLiteral("tiān"));
         QCOMPARE(library->rows(QStringLiteral("课='1'")).first()[Schema::Pinyin].toString(), QStringLiteral("py"));
 
         // Once the library takes it, the same record is saved.
         library->db().execute(QStringLiteral("DROP TRIGGER refuse_update"));
-        click(editor->cmdSave);
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         QVERIFY(browsing(*editor));
         QCOMPARE(library->rows(QStringLiteral("课='1'")).first()[Schema::Pinyin].toString(), QStringLiteral("tiān"));
     }
@@ -502,10 +502,10 @@ private Q_SLOTS:
     void closeBoxAfterAddKeepsTheEmptyRecord()
     {
         frmDbaCre *editor = editorOn();
-        editor->cmbLevel->setText(QStringLiteral("3"));
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
+        test::control<DropList>(*editor, "cmbLevel")->setText(QStringLiteral("3"));
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 0/ 0"));
         const auto studySet = state->CardRecordset;
-        click(editor->cmdNew);
+        click(test::control<QPushButton>(*editor, "cmdNew"));
         closeWindow(editor);
 
         QCOMPARE(main->DbaCre, nullptr);
@@ -548,14 +548,14 @@ private Q_SLOTS:
         frmDbaCre *editor = openEditor();
         QCOMPARE(test::control<CheckBox>(*main, "ChkCycleAuto")->value(), 0);  // cycling is switched off first
         QVERIFY(!test::control<QTimer>(*main, "TimProg")->isActive());
-        editor->cmbChapter->setText(QStringLiteral("12"));
+        test::control<DropList>(*editor, "cmbChapter")->setText(QStringLiteral("12"));
         moves(*editor, QStringLiteral("N"));
         // The study window's own record set is untouched by the editor's
         // queries, and still moves (as the voice's events may ask meanwhile).
         QCOMPARE(state->CardRecordset, studySet);
         main->MoveCard(MoveNextRecord, 0);
         QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 4/ 5"));
-        click(editor->cmdOK);
+        click(test::control<QPushButton>(*editor, "cmdOK"));
         QVERIFY(!editor->isVisible());
         // The window system gives the study window the focus back.
         main->activateWindow();
@@ -570,9 +570,9 @@ private Q_SLOTS:
 
         // The next showing keeps the editor's own filter, from its first record.
         QCOMPARE(openEditor(), editor);
-        QCOMPARE(editor->cmbChapter->text(), QStringLiteral("12"));
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("十"));
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 1/ 2"));
+        QCOMPARE(test::control<DropList>(*editor, "cmbChapter")->text(), QStringLiteral("12"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("十"));
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 1/ 2"));
     }
 
     void returnAfterLosingTheStudySelection_data()
@@ -594,9 +594,9 @@ private Q_SLOTS:
         test::control<QAction>(*main, "mnContent")->trigger();  // the lesson tree window is open
         QVERIFY(main->treeContent());
         frmDbaCre *editor = openEditor();
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("花"));
-        click(editor->cmdDel);
-        click(editor->cmdOK);
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("花"));
+        click(test::control<QPushButton>(*editor, "cmdDel"));
+        click(test::control<QPushButton>(*editor, "cmdOK"));
 
         QVERIFY(!editor->isVisible());
         QCOMPARE(editor->ChangeDba, 0);
@@ -613,21 +613,21 @@ private Q_SLOTS:
     void lessonTypedDigitByDigit()
     {
         frmDbaCre *editor = editorOn();
-        editor->cmbChapter->setFocus();
-        editor->cmbChapter->lineEdit()->selectAll();
-        QTest::keyClick(editor->cmbChapter, Qt::Key_Delete);
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
+        test::control<DropList>(*editor, "cmbChapter")->setFocus();
+        test::control<DropList>(*editor, "cmbChapter")->lineEdit()->selectAll();
+        QTest::keyClick(test::control<DropList>(*editor, "cmbChapter"), Qt::Key_Delete);
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 0/ 0"));
         int queries = 0;
         StatementWatch watch(*state->LibraryDb, [&](const QString &sql) {
             queries += sql.startsWith(QStringLiteral("Select *  from Word Where")) ? 1 : 0;
         });
-        QTest::keyClick(editor->cmbChapter, Qt::Key_1);
+        QTest::keyClick(test::control<DropList>(*editor, "cmbChapter"), Qt::Key_1);
         QCOMPARE(queries, 1);
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("天"));
-        QTest::keyClick(editor->cmbChapter, Qt::Key_2);
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("天"));
+        QTest::keyClick(test::control<DropList>(*editor, "cmbChapter"), Qt::Key_2);
         QCOMPARE(queries, 2);
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("十"));
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 1/ 2"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("十"));
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 1/ 2"));
     }
 
     void lessonTextIsOnlyAText_data()
@@ -646,14 +646,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, lesson);
         frmDbaCre *editor = editorOn();
-        editor->TxtUnit->setText(QStringLiteral("2"));
+        test::control<QLineEdit>(*editor, "TxtUnit")->setText(QStringLiteral("2"));
         const int before = library->count();
-        editor->cmbChapter->setFocus();
-        editor->cmbChapter->lineEdit()->selectAll();
-        QTest::keyClicks(editor->cmbChapter, lesson);
-        QCOMPARE(editor->cmbChapter->text(), lesson);
-        QTEST(editor->LblRecNum->text(), "counter");
-        QTEST(editor->txtWord->text(), "word");
+        test::control<DropList>(*editor, "cmbChapter")->setFocus();
+        test::control<DropList>(*editor, "cmbChapter")->lineEdit()->selectAll();
+        QTest::keyClicks(test::control<DropList>(*editor, "cmbChapter"), lesson);
+        QCOMPARE(test::control<DropList>(*editor, "cmbChapter")->text(), lesson);
+        QTEST(test::control<QLabel>(*editor, "LblRecNum")->text(), "counter");
+        QTEST(test::control<LimitedTextBox>(*editor, "txtWord")->text(), "word");
         QCOMPARE(library->count(), before);
         QVERIFY(boxes->boxes().isEmpty());
     }
@@ -682,59 +682,59 @@ private Q_SLOTS:
         QFETCH(bool, selectAll);
         QFETCH(int, key);
         frmDbaCre *editor = editorOn();
-        editor->TxtUnit->setText(text);
-        editor->TxtUnit->setFocus();
-        editor->TxtUnit->end(false);
+        test::control<QLineEdit>(*editor, "TxtUnit")->setText(text);
+        test::control<QLineEdit>(*editor, "TxtUnit")->setFocus();
+        test::control<QLineEdit>(*editor, "TxtUnit")->end(false);
         if (selectAll)
-            editor->TxtUnit->selectAll();
-        QTest::keyClick(editor->TxtUnit, Qt::Key(key));
-        QTEST(editor->TxtUnit->text(), "result");
+            test::control<QLineEdit>(*editor, "TxtUnit")->selectAll();
+        QTest::keyClick(test::control<QLineEdit>(*editor, "TxtUnit"), Qt::Key(key));
+        QTEST(test::control<QLineEdit>(*editor, "TxtUnit")->text(), "result");
         QVERIFY(editor->isVisible());  // Enter did not leave the window
     }
 
     void typingInTheUnitRunsTheQuery()
     {
         frmDbaCre *editor = editorOn();
-        editor->TxtUnit->setFocus();
-        editor->TxtUnit->selectAll();
-        QTest::keyClick(editor->TxtUnit, Qt::Key_2);
-        editor->cmbChapter->setText(QStringLiteral("a'b"));
-        QCOMPARE(editor->txtWord->text(), QStringLiteral("甲"));
-        QTest::keyClick(editor->TxtUnit, Qt::Key_Backspace);
-        QTest::keyClick(editor->TxtUnit, Qt::Key_1);
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 0/ 0"));
+        test::control<QLineEdit>(*editor, "TxtUnit")->setFocus();
+        test::control<QLineEdit>(*editor, "TxtUnit")->selectAll();
+        QTest::keyClick(test::control<QLineEdit>(*editor, "TxtUnit"), Qt::Key_2);
+        test::control<DropList>(*editor, "cmbChapter")->setText(QStringLiteral("a'b"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("甲"));
+        QTest::keyClick(test::control<QLineEdit>(*editor, "TxtUnit"), Qt::Key_Backspace);
+        QTest::keyClick(test::control<QLineEdit>(*editor, "TxtUnit"), Qt::Key_1);
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 0/ 0"));
     }
 
     void hintsFollowTheFocus()
     {
         frmDbaCre *editor = editorOn();
         // The grade list, first in the focus order, has the focus on opening.
-        QCOMPARE(QApplication::focusWidget(), editor->cmbLevel);
-        QVERIFY(editor->LblNote->isVisible());
-        QCOMPARE(editor->LblNote->text(), QStringLiteral("    请选择0-6之间的数字。"));
+        QCOMPARE(QApplication::focusWidget(), test::control<DropList>(*editor, "cmbLevel"));
+        QVERIFY(test::control<QLabel>(*editor, "LblNote")->isVisible());
+        QCOMPARE(test::control<QLabel>(*editor, "LblNote")->text(), QStringLiteral("    请选择0-6之间的数字。"));
         const QStringList hints = {QStringLiteral("    请选择“上学期”或“下学期”。"),
                                    QStringLiteral("    请输入第几单元（数字）。"),
                                    QStringLiteral("    请选择“表1”或“表2”。表1是要求会认的字，表2是要求会认和写的字。")};
         for (const QString &hint : hints) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QVERIFY(editor->LblNote->isVisible());
-            QCOMPARE(editor->LblNote->text(), hint);
+            QVERIFY(test::control<QLabel>(*editor, "LblNote")->isVisible());
+            QCOMPARE(test::control<QLabel>(*editor, "LblNote")->text(), hint);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), editor->ChkWordType);
-        QVERIFY(!editor->LblNote->isVisible());
-        editor->cmbChapter->setFocus();
-        QCOMPARE(editor->LblNote->text(),
+        QCOMPARE(QApplication::focusWidget(), test::control<CheckBox>(*editor, "ChkWordType"));
+        QVERIFY(!test::control<QLabel>(*editor, "LblNote")->isVisible());
+        test::control<DropList>(*editor, "cmbChapter")->setFocus();
+        QCOMPARE(test::control<QLabel>(*editor, "LblNote")->text(),
                  QStringLiteral("     生字如果是识字部分,请选择“识字”；是语文园地部分,请选择“语文园地”；其它则请输入课文的数字(第几课)。"));
         // No filter box can take the focus while editing, so no hint shows.
-        click(editor->cmdModi);
-        QVERIFY(!editor->LblNote->isVisible());
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        QVERIFY(!test::control<QLabel>(*editor, "LblNote")->isVisible());
     }
 
     void focusOrder()
     {
         frmDbaCre *editor = editorOn();
-        editor->cmbLevel->setFocus();
+        test::control<DropList>(*editor, "cmbLevel")->setFocus();
         QList<QWidget *> visited = {QApplication::focusWidget()};
         for (int i = 0; i < 19; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -742,11 +742,11 @@ private Q_SLOTS:
         }
         // 首字, 前一字 (at the first record), 保存, the suggestions (not editing)
         // and 发音检查 (no voice) are disabled.
-        const QList<QWidget *> expected = {editor->cmbLevel, editor->CmbTerm, editor->TxtUnit, editor->CmbTable,
-                                           editor->ChkWordType, editor->txtWord, editor->txtPron, editor->txtPhase,
-                                           editor->txtSentence, editor->txtSame, editor->txtReading, editor->cmdModi, editor->cmdNew,
-                                           editor->cmdDel, editor->cmdNext, editor->cmdButtom, editor->cmdOK,
-                                           editor->cmdImportLesson, editor->cmbChapter, editor->cmbLevel};
+        const QList<QWidget *> expected = {test::control<DropList>(*editor, "cmbLevel"), test::control<DropList>(*editor, "CmbTerm"), test::control<QLineEdit>(*editor, "TxtUnit"), test::control<DropList>(*editor, "CmbTable"),
+                                           test::control<CheckBox>(*editor, "ChkWordType"), test::control<LimitedTextBox>(*editor, "txtWord"), test::control<LimitedTextBox>(*editor, "txtPron"), test::control<LimitedTextBox>(*editor, "txtPhase"),
+                                           test::control<LimitedTextBox>(*editor, "txtSentence"), test::control<LimitedTextBox>(*editor, "txtSame"), test::control<QLineEdit>(*editor, "txtReading"), test::control<QPushButton>(*editor, "cmdModi"), test::control<QPushButton>(*editor, "cmdNew"),
+                                           test::control<QPushButton>(*editor, "cmdDel"), test::control<QPushButton>(*editor, "cmdNext"), test::control<QPushButton>(*editor, "cmdButtom"), test::control<QPushButton>(*editor, "cmdOK"),
+                                           test::control<QPushButton>(*editor, "cmdImportLesson"), test::control<DropList>(*editor, "cmbChapter"), test::control<DropList>(*editor, "cmbLevel")};
         QCOMPARE(visited, expected);
     }
 
@@ -768,7 +768,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, typed);
         frmDbaCre *editor = editorOn();
-        click(editor->cmdModi);
+        click(test::control<QPushButton>(*editor, "cmdModi"));
         auto *target = editor->findChild<LimitedTextBox *>(box);
         QVERIFY(target);
         typeInto(target, typed);
@@ -788,24 +788,24 @@ private Q_SLOTS:
     void readingIsShownAndCorrected()
     {
         frmDbaCre *editor = editorOn();
-        QCOMPARE(editor->txtReading->text(), QStringLiteral("tiān zì ‖ tiān shì jù zi。"));
-        QVERIFY(editor->txtReading->isReadOnly());
+        QCOMPARE(test::control<QLineEdit>(*editor, "txtReading")->text(), QStringLiteral("tiān zì ‖ tiān shì jù zi。"));
+        QVERIFY(test::control<QLineEdit>(*editor, "txtReading")->isReadOnly());
         QVERIFY(ReviewedReadings::load(library->db()).isEmpty());
 
-        click(editor->cmdModi);
-        QVERIFY(!editor->txtReading->isReadOnly());
-        editor->txtReading->setFocus();
-        editor->txtReading->selectAll();
-        type(editor->txtReading, QStringLiteral("tiān ‖ tiān shì jù zǐ。"));
-        click(editor->cmdSave);
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        QVERIFY(!test::control<QLineEdit>(*editor, "txtReading")->isReadOnly());
+        test::control<QLineEdit>(*editor, "txtReading")->setFocus();
+        test::control<QLineEdit>(*editor, "txtReading")->selectAll();
+        type(test::control<QLineEdit>(*editor, "txtReading"), QStringLiteral("tiān ‖ tiān shì jù zǐ。"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         QCOMPARE(boxes->boxes().size(), 1);  // one syllable for two characters
         QVERIFY(editing(*editor));
         QVERIFY(ReviewedReadings::load(library->db()).isEmpty());
 
-        editor->txtReading->setFocus();
-        editor->txtReading->selectAll();
-        type(editor->txtReading, QStringLiteral("tiān zì ‖ tiān shì jù zǐ。"));
-        click(editor->cmdSave);
+        test::control<QLineEdit>(*editor, "txtReading")->setFocus();
+        test::control<QLineEdit>(*editor, "txtReading")->selectAll();
+        type(test::control<QLineEdit>(*editor, "txtReading"), QStringLiteral("tiān zì ‖ tiān shì jù zǐ。"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         QVERIFY(browsing(*editor));
         const QHash<QString, QString> stored = ReviewedReadings::load(library->db());
         QCOMPARE(stored, (QHash<QString, QString>{{QStringLiteral("天是句子。"), QStringLiteral("tiān shì jù zǐ。")}}));

@@ -23,30 +23,30 @@ private Q_SLOTS:
             if (byEsc)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             else
-                click(editor->cmdCancel);
+                click(test::control<QPushButton>(*editor, "cmdCancel"));
         };
-        QVERIFY(!editor->cmdCancel->isVisible());
+        QVERIFY(!test::control<QPushButton>(*editor, "cmdCancel")->isVisible());
         const auto before = library->rows();
-        const QString counter = editor->LblRecNum->text();
+        const QString counter = test::control<QLabel>(*editor, "LblRecNum")->text();
 
         // After 增加 the added record goes again.
-        click(editor->cmdNew);
+        click(test::control<QPushButton>(*editor, "cmdNew"));
         QCOMPARE(library->count(), before.size() + 1);
-        QVERIFY(editor->cmdCancel->isVisible());
-        type(editor->txtWord, QStringLiteral("山"));
+        QVERIFY(test::control<QPushButton>(*editor, "cmdCancel")->isVisible());
+        type(test::control<LimitedTextBox>(*editor, "txtWord"), QStringLiteral("山"));
         leave();
         QCOMPARE(library->rows(), before);
         QVERIFY(browsing(*editor));
-        QVERIFY(!editor->cmdCancel->isVisible());
-        QCOMPARE(editor->LblRecNum->text(), counter);
+        QVERIFY(!test::control<QPushButton>(*editor, "cmdCancel")->isVisible());
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), counter);
         QVERIFY(editor->isVisible());
 
         // After 修改 the record is shown as stored.
-        const QString stored = editor->txtWord->text();
-        click(editor->cmdModi);
-        typeInto(editor->txtWord, QStringLiteral("水"));
+        const QString stored = test::control<LimitedTextBox>(*editor, "txtWord")->text();
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtWord"), QStringLiteral("水"));
         leave();
-        QCOMPARE(editor->txtWord->text(), stored);
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), stored);
         QCOMPARE(library->rows(), before);
         QVERIFY(browsing(*editor));
 
@@ -60,30 +60,30 @@ private Q_SLOTS:
     {
         frmDbaCre *editor = editorOn();
         const int before = library->count();
-        click(editor->cmdNew);
-        typeInto(editor->txtPron, QStringLiteral("shān"));
-        click(editor->cmdSave);
+        click(test::control<QPushButton>(*editor, "cmdNew"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), QStringLiteral("shān"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         QCOMPARE(boxes->boxes().size(), 1);
         QVERIFY(boxes->boxes().first().text.contains(QStringLiteral("生字")));
         QVERIFY(editing(*editor));
-        QCOMPARE(editor->txtPron->text(), QStringLiteral("shān"));  // what was typed stays
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), QStringLiteral("shān"));  // what was typed stays
         // The record 增加 added stays empty until it is filled in, or cancelled.
-        click(editor->cmdCancel);
+        click(test::control<QPushButton>(*editor, "cmdCancel"));
         QCOMPARE(library->count(), before);
     }
 
     void toneNumbersBecomeMarksWhenThePinyinBoxIsLeft()
     {
         frmDbaCre *editor = editorOn();
-        QVERIFY(editor->txtPron->toolTip().contains(QStringLiteral("cai3")));
-        click(editor->cmdNew);
-        type(editor->txtWord, QStringLiteral("菜"));
-        typeInto(editor->txtPron, QStringLiteral("cai4"));
-        QCOMPARE(editor->txtPron->text(), QStringLiteral("cai4"));  // unchanged while typing
-        QTest::mouseClick(editor->txtPhase->viewport(), Qt::LeftButton);  // on to the next box
-        QCOMPARE(editor->txtPron->text(), QStringLiteral("cài"));
-        typeInto(editor->txtPron, QStringLiteral("lv4"));
-        click(editor->cmdSave);  // leaving the box by a click converts as well
+        QVERIFY(test::control<LimitedTextBox>(*editor, "txtPron")->toolTip().contains(QStringLiteral("cai3")));
+        click(test::control<QPushButton>(*editor, "cmdNew"));
+        type(test::control<LimitedTextBox>(*editor, "txtWord"), QStringLiteral("菜"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), QStringLiteral("cai4"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), QStringLiteral("cai4"));  // unchanged while typing
+        QTest::mouseClick(test::control<LimitedTextBox>(*editor, "txtPhase")->viewport(), Qt::LeftButton);  // on to the next box
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), QStringLiteral("cài"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), QStringLiteral("lv4"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));  // leaving the box by a click converts as well
         const QVariantMap saved = library->rows().last();
         QCOMPARE(saved[Schema::Pinyin].toString(), QStringLiteral("lǜ"));
     }

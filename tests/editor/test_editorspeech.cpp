@@ -69,12 +69,12 @@ private Q_SLOTS:
         QFETCH(QString, words);
         frmDbaCre *editor = editorOn();
         QCOMPARE(state->VoiceReady, std::int16_t(1));
-        QVERIFY(editor->ChkCreSound->isEnabled());
-        editor->ChkCreSound->setValue(ticked ? 1 : 0);
+        QVERIFY(test::control<CheckBox>(*editor, "ChkCreSound")->isEnabled());
+        test::control<CheckBox>(*editor, "ChkCreSound")->setValue(ticked ? 1 : 0);
         auto *target = editor->findChild<LimitedTextBox *>(box);
         VoiceEventLog log(*main->speech().Voice());
 
-        leave(target, editor->ChkWordType);  // in browsing: the box is read-only
+        leave(target, test::control<CheckBox>(*editor, "ChkWordType"));  // in browsing: the box is read-only
         if (words.isEmpty()) {
             QCOMPARE(state->IsSpeaking, std::int16_t(0));
             QTest::qWait(300);
@@ -90,9 +90,9 @@ private Q_SLOTS:
     void savingFromTheLastBoxReadsItBeforeSaving()
     {
         frmDbaCre *editor = editorOn();
-        click(editor->cmdModi);
-        typeInto(editor->txtSame, QStringLiteral("甲,乙"));
-        editor->ChkCreSound->setValue(1);
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtSame"), QStringLiteral("甲,乙"));
+        test::control<CheckBox>(*editor, "ChkCreSound")->setValue(1);
         VoiceEventLog log(*main->speech().Voice());
         std::int16_t speakingWhenWritten = 0;
         StatementWatch watch(*state->LibraryDb, [&](const QString &sql) {
@@ -100,7 +100,7 @@ private Q_SLOTS:
                 speakingWhenWritten = state->IsSpeaking;
         });
 
-        click(editor->cmdSave);
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         QCOMPARE(speakingWhenWritten, std::int16_t(-1));
         QCOMPARE(library->rows(QStringLiteral("ID=1")).first()[Schema::Similar].toString(), QStringLiteral("甲,乙"));
         QTRY_VERIFY_WITH_TIMEOUT(log.ended(reading(log, 0)), 10000);
@@ -110,14 +110,14 @@ private Q_SLOTS:
     void leavingAnEmptyBoxCutsTheReadingOff()
     {
         frmDbaCre *editor = editorOn();
-        click(editor->cmdModi);
-        typeInto(editor->txtSentence, QStringLiteral("我们的学校很大，学校里有很多树，树上有很多小鸟。"));
-        editor->txtPhase->clear();
-        editor->ChkCreSound->setValue(1);
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtSentence"), QStringLiteral("我们的学校很大，学校里有很多树，树上有很多小鸟。"));
+        test::control<LimitedTextBox>(*editor, "txtPhase")->clear();
+        test::control<CheckBox>(*editor, "ChkCreSound")->setValue(1);
         VoiceEventLog log(*main->speech().Voice());
-        leave(editor->txtSentence, editor->txtPhase);
+        leave(test::control<LimitedTextBox>(*editor, "txtSentence"), test::control<LimitedTextBox>(*editor, "txtPhase"));
         QTRY_VERIFY_WITH_TIMEOUT(!log.of(reading(log, 0), VoiceEventLog::Word).isEmpty(), 10000);
-        leave(editor->txtPhase, editor->txtSame);
+        leave(test::control<LimitedTextBox>(*editor, "txtPhase"), test::control<LimitedTextBox>(*editor, "txtSame"));
         // An empty reading starts and ends; the sentence's reading stops where it was.
         QTRY_VERIFY_WITH_TIMEOUT(reading(log, 1) > 0 && log.ended(reading(log, 1)), 10000);
         const qsizetype wordsRead = log.of(reading(log, 0), VoiceEventLog::Word).size();

@@ -67,13 +67,13 @@ class TestEditorSuggestions : public EditorTestBase {
     // 增加 on the editor, once the suggestions are prepared.
     bool addRecord(frmDbaCre *editor)
     {
-        click(editor->cmdNew);
-        return QTest::qWaitFor([editor] { return editor->fraSuggest->ready(); }, PrepareTimeout);
+        click(test::control<QPushButton>(*editor, "cmdNew"));
+        return QTest::qWaitFor([editor] { return test::control<EditorSuggestions>(*editor, "fraSuggest")->ready(); }, PrepareTimeout);
     }
 
     frmImport *openImport(frmDbaCre *editor)
     {
-        click(editor->cmdImportLesson);
+        click(test::control<QPushButton>(*editor, "cmdImportLesson"));
         return editor->findChild<frmImport *>(QStringLiteral("frmImport"));
     }
 
@@ -102,11 +102,11 @@ private Q_SLOTS:
         auto *similar = test::control<QListWidget>(*editor, "lstSuggestSimilar");
         auto *accept = test::control<QPushButton>(*editor, "cmdSuggestAccept");
         QVERIFY(!accept->isEnabled());
-        editor->ChkWordType->setValue(0);
+        test::control<CheckBox>(*editor, "ChkWordType")->setValue(0);
 
-        typeInto(editor->txtWord, text("清"));
-        QCOMPARE(editor->fraSuggest->character(), text("清"));
-        QCOMPARE(editor->ChkWordType->value(), 1);
+        typeInto(test::control<LimitedTextBox>(*editor, "txtWord"), text("清"));
+        QCOMPARE(test::control<EditorSuggestions>(*editor, "fraSuggest")->character(), text("清"));
+        QCOMPARE(test::control<CheckBox>(*editor, "ChkWordType")->value(), 1);
         QCOMPARE(reading->currentText(), text("qīng"));
         QVERIFY(phrases->count() >= 2);
         for (const QString &phrase : entries(phrases))
@@ -116,23 +116,23 @@ private Q_SLOTS:
         for (int i = 0; i < similar->count(); ++i)
             QVERIFY(QStringList({text("形近"), text("同音"), text("近音")}).contains(similar->item(i)->text().right(2)));
         QVERIFY(similar->item(1)->text().endsWith(text("形近")));
-        QCOMPARE(editor->txtPron->text(), QString());  // nothing is filled before 采用建议
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), QString());  // nothing is filled before 采用建议
 
         // The teacher leaves out the first phrase; 采用建议 fills the boxes.
         phrases->item(0)->setCheckState(Qt::Unchecked);
         const QStringList keptPhrases = entries(phrases, true);
         click(accept);
-        QCOMPARE(editor->txtWord->text(), text("清"));
-        QCOMPARE(editor->txtPron->text(), text("qīng"));
-        QCOMPARE(editor->txtPhase->text(), keptPhrases.join(text("，")));
-        QCOMPARE(editor->txtSame->text(), entries(similar).join(text("，")));
-        QCOMPARE(editor->txtSentence->text(), QString());  // no sentence is made up
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), text("清"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), text("qīng"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPhase")->text(), keptPhrases.join(text("，")));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSame")->text(), entries(similar).join(text("，")));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSentence")->text(), QString());  // no sentence is made up
 
         // Nothing is stored before 保存; the teacher's change is.
         const QString added = QStringLiteral("课='2' AND 拼音=''");
         QCOMPARE(library->count(added), 1);
-        typeInto(editor->txtSentence, text("水很清。"));
-        click(editor->cmdSave);
+        typeInto(test::control<LimitedTextBox>(*editor, "txtSentence"), text("水很清。"));
+        click(test::control<QPushButton>(*editor, "cmdSave"));
         const QList<SourceRecord> stored = SourceTable::load(library->db(), library->codec());
         const auto saved = std::find_if(stored.cbegin(), stored.cend(),
                                         [](const SourceRecord &r) { return r.character == text("清"); });
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(addRecord(editor));
         auto *reading = test::control<QComboBox>(*editor, "cmbSuggestReading");
         auto *phrases = test::control<QListWidget>(*editor, "lstSuggestPhrases");
-        typeInto(editor->txtWord, text("长"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtWord"), text("长"));
         QCOMPARE(reading->currentText(), text("zhǎng"));
         QVERIFY(reading->findText(text("cháng")) > 0);
         QVERIFY(phrases->count() > 0);
@@ -166,41 +166,41 @@ private Q_SLOTS:
             QCOMPARE(readingIn(phrase, text("长")), QStringLiteral("chang2"));
 
         // ... or typed in the 拼音 box.
-        typeInto(editor->txtPron, text("zhǎng"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtPron"), text("zhǎng"));
         QCOMPARE(reading->currentText(), text("zhǎng"));
         QCOMPARE(readingIn(entries(phrases).value(0), text("长")), QStringLiteral("zhang3"));
 
         // The library's sentence for 长 is taken; a sentence typed first stays.
         click(test::control<QPushButton>(*editor, "cmdSuggestAccept"));
-        QCOMPARE(editor->txtSentence->text(), text("长是句子。"));
-        QCOMPARE(editor->txtPron->text(), text("zhǎng"));
-        typeInto(editor->txtSentence, text("我长高了。"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSentence")->text(), text("长是句子。"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), text("zhǎng"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtSentence"), text("我长高了。"));
         click(test::control<QPushButton>(*editor, "cmdSuggestAccept"));
-        QCOMPARE(editor->txtSentence->text(), text("我长高了。"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSentence")->text(), text("我长高了。"));
     }
 
     void onlyOneChineseCharacterWhileEditingIsOffered()
     {
         frmDbaCre *editor = editorFor(QStringLiteral("1"));
         auto *accept = test::control<QPushButton>(*editor, "cmdSuggestAccept");
-        QCOMPARE(editor->txtWord->text(), text("天"));
-        QCOMPARE(editor->fraSuggest->character(), QString());  // browsing: no offer
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), text("天"));
+        QCOMPARE(test::control<EditorSuggestions>(*editor, "fraSuggest")->character(), QString());  // browsing: no offer
 
         // 修改 offers the record's own character.
-        click(editor->cmdModi);
-        QVERIFY(QTest::qWaitFor([editor] { return editor->fraSuggest->ready(); }, PrepareTimeout));
-        QCOMPARE(editor->fraSuggest->character(), text("天"));
+        click(test::control<QPushButton>(*editor, "cmdModi"));
+        QVERIFY(QTest::qWaitFor([editor] { return test::control<EditorSuggestions>(*editor, "fraSuggest")->ready(); }, PrepareTimeout));
+        QCOMPARE(test::control<EditorSuggestions>(*editor, "fraSuggest")->character(), text("天"));
         QVERIFY(accept->isEnabled());
 
         for (const QString &typed : {QStringLiteral("AB"), text("天地"), QStringLiteral(" "), QString()}) {
-            typeInto(editor->txtWord, typed);
-            QCOMPARE(editor->fraSuggest->character(), QString());
+            typeInto(test::control<LimitedTextBox>(*editor, "txtWord"), typed);
+            QCOMPARE(test::control<EditorSuggestions>(*editor, "fraSuggest")->character(), QString());
             QVERIFY2(!accept->isEnabled(), qPrintable(typed));
         }
-        typeInto(editor->txtWord, text("地"));
+        typeInto(test::control<LimitedTextBox>(*editor, "txtWord"), text("地"));
         QCOMPARE(test::control<QComboBox>(*editor, "cmbSuggestReading")->currentText(), text("dì"));
-        click(editor->cmdSave);
-        QCOMPARE(editor->fraSuggest->character(), QString());
+        click(test::control<QPushButton>(*editor, "cmdSave"));
+        QCOMPARE(test::control<EditorSuggestions>(*editor, "fraSuggest")->character(), QString());
         QVERIFY(!accept->isEnabled());
     }
 
@@ -293,12 +293,12 @@ private Q_SLOTS:
         QVERIFY(library->codec().decodePhrases(rows.at(1)[Schema::Phrases].toString()).contains(text("清")));
 
         // The editor shows the imported lesson.
-        QCOMPARE(editor->cmbLevel->text(), QStringLiteral("2"));
-        QCOMPARE(editor->CmbTerm->text(), text("下学期"));
-        QCOMPARE(editor->cmbChapter->text(), QStringLiteral("5"));
-        QCOMPARE(editor->CmbTable->text(), text("表1"));
-        QCOMPARE(editor->LblRecNum->text(), QStringLiteral(" 1/ 4"));
-        QCOMPARE(editor->txtWord->text(), text("长"));
+        QCOMPARE(test::control<DropList>(*editor, "cmbLevel")->text(), QStringLiteral("2"));
+        QCOMPARE(test::control<DropList>(*editor, "CmbTerm")->text(), text("下学期"));
+        QCOMPARE(test::control<DropList>(*editor, "cmbChapter")->text(), QStringLiteral("5"));
+        QCOMPARE(test::control<DropList>(*editor, "CmbTable")->text(), text("表1"));
+        QCOMPARE(test::control<QLabel>(*editor, "LblRecNum")->text(), QStringLiteral(" 1/ 4"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), text("长"));
         QCOMPARE(editor->ChangeDba, std::int16_t(-1));
 
         // The same lesson again: all refused, nothing to import.
@@ -320,7 +320,7 @@ private Q_SLOTS:
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!editor->findChild<frmImport *>());
-        QVERIFY(editor->cmdImportLesson->isEnabled());
+        QVERIFY(test::control<QPushButton>(*editor, "cmdImportLesson")->isEnabled());
         QTest::qWait(50);  // no late report reaches the closed window
         QVERIFY(boxes->boxes().isEmpty());
     }

@@ -2,6 +2,8 @@
 
 #include "app/Program.h"
 #include "ui/app/DropList.h"
+#include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
 #include "ui/app/Windows.h"
 
 #include <QTest>
@@ -30,7 +32,8 @@ void StudyWindow::load()
 {
     Windows::setEndHandler([this] { ++ended; });
     const qsizetype logged = loggedErrors(Program::folder()).size();
-    window = std::make_unique<frmMain>(state);
+    // The window as the program builds it, with the features beside it.
+    window.reset(static_cast<frmMain *>(Start::studyWindow(state).release()));
     window->Form_Load();
     loadFailures = loggedErrors(Program::folder()).mid(logged);
 }

@@ -12,9 +12,12 @@
 #include "library/LibraryKeys.h"
 #include "library/LibraryPrefetch.h"
 #include "study/StudySession.h"
+#include "ui/app/StudyShell.h"
 #include "ui/app/Windows.h"
+#include "ui/dictation/DictationFeature.h"
 #include "ui/frames/frmFirstStart.h"
 #include "ui/frames/frmSplash.h"
+#include "ui/strokes/StrokesFeature.h"
 #include "ui/study/frmMain.h"
 
 #include <QCoreApplication>
@@ -135,6 +138,16 @@ void askFirstStart(frmMain &window, MdlVar &state)
 
 }  // namespace
 
+std::unique_ptr<StudyShell> studyWindow(MdlVar &state)
+{
+    auto window = std::make_unique<frmMain>(state);
+    // Each feature belongs to the window (its QObject parent) and reaches it
+    // only through its shell.
+    new StrokesFeature(*window);
+    new DictationFeature(*window);
+    return window;
+}
+
 frmMain *Main(MdlVar &state, bool askOnFirstStart)
 {
     // The library (its key derivation and first read) is made ready on a
@@ -162,7 +175,7 @@ frmMain *Main(MdlVar &state, bool askOnFirstStart)
     // 4. Show the study window; its load handler does the rest.
     std::unique_ptr<frmMain> window;
     try {
-        window = std::make_unique<frmMain>(state);
+        window.reset(static_cast<frmMain *>(studyWindow(state).release()));
         StartTrace::mark("study window built");
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->Form_Load(frmMain::VoiceStart::AfterFirstPaint);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 namespace zilumo {
 
 struct MdlVar;
+class StudyShell;
 class frmMain;
 
 // The program's start: shows the splash window, checks for the library, loads
@@ -16,6 +19,11 @@ namespace Start {
 // (Windows::showModal), opens the study window there and saves the settings,
 // so that the question never comes again.
 frmMain *Main(MdlVar &state, bool askOnFirstStart = false);
+
+// The study window with the features beside it plugged in (听写, 今日复习 and
+// 学习进度; 笔顺 and 字帖), not yet loaded. The program's start, the tools and
+// the tests' window all come from here.
+std::unique_ptr<StudyShell> studyWindow(MdlVar &state);
 
 }  // namespace Start
 

@@ -10,7 +10,7 @@
 #include "study/StudySession.h"
 #include "ui/app/Windows.h"
 #include "ui/sheets/frmSheet.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -12,7 +12,7 @@
 #include "render/Twips.h"
 #include "ui/app/CheckBox.h"
 #include "ui/editor/LimitedTextBox.h"
-#include "ui/editor/frmDbaCre.h"
+#include "ui/editor/EditorRecordView.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -70,15 +70,13 @@ const QString TypeACharacter = QStringLiteral("单击“增加”或“修改”
 
 }  // namespace
 
-EditorSuggestions::EditorSuggestions(frmDbaCre &editor, MdlVar &state, QWidget *parent)
-    : QGroupBox(QStringLiteral("建议"), parent), m_editor(editor), m_state(state), m_job(new BackgroundJob(this))
+EditorSuggestions::EditorSuggestions(EditorRecordView &record, MdlVar &state, QWidget *parent)
+    : QGroupBox(QStringLiteral("建议"), parent), m_record(record), m_state(state), m_job(new BackgroundJob(this))
 {
     createControls();
     connect(m_job, &BackgroundJob::finished, this, [this] { Events::run([&] { prepared(m_job->error()); }); });
     Events::connect(cmbSuggestReading, &QComboBox::activated, this, [this] { readingChosen(); });
     Events::connect(cmdSuggestAccept, &QPushButton::clicked, this, [this] { accept(); });
-    Events::connect(editor.txtWord, &QPlainTextEdit::textChanged, this, [this] { wordChanged(); });
-    Events::connect(editor.txtPron, &QPlainTextEdit::textChanged, this, [this] { pinyinChanged(); });
     clearOffer(TypeACharacter);
 }
 
@@ -122,8 +120,6 @@ void EditorSuggestions::chainFocus(QWidget *before, QWidget *after)
         setTabOrder(order[i - 1], order[i]);
 }
 
-bool EditorSuggestions::editing() const { return !m_editor.txtWord->isReadOnly(); }
-
 void EditorSuggestions::reloadLibrary()
 {
     QList<SourceRecord> records;
@@ -155,13 +151,13 @@ void EditorSuggestions::prepared(const QString &error)
         m_suggestions = *m_preparing;
     m_preparing.reset();
     // A character typed while the suggestions were prepared gets them now.
-    if (editing() && m_offer.character.isEmpty())
+    if (m_record.editing() && m_offer.character.isEmpty())
         wordChanged();
 }
 
 void EditorSuggestions::editingChanged()
 {
-    if (editing()) {
+    if (m_record.editing()) {
         reloadLibrary();
         wordChanged();
     } else {
@@ -171,19 +167,20 @@ void EditorSuggestions::editingChanged()
 
 void EditorSuggestions::wordChanged()
 {
-    if (!editing()) {
+    if (!m_record.editing()) {
         if (!m_offer.character.isEmpty())
             clearOffer(TypeACharacter);
         return;
     }
-    const QString character = Suggestions::singleCharacter(m_editor.txtWord->text());
+    const QString word = m_record.texts().word;
+    const QString character = Suggestions::singleCharacter(word);
     if (character.isEmpty()) {
-        clearOffer(m_editor.txtWord->text().trimmed().isEmpty()
+        clearOffer(word.trimmed().isEmpty()
                        ? TypeACharacter
                        : QStringLiteral("“生字”框中不是一个汉字，没有建议。"));
         return;
     }
-    m_editor.ChkWordType->setValue(1);
+    m_record.markCharacterCard();
     if (character != m_offer.character)
         offer(character);
 }
@@ -194,7 +191,7 @@ void EditorSuggestions::offer(const QString &character)
         clearOffer(Preparing);
         return;
     }
-    m_offer = m_suggestions->suggest(character, suggestionLessonKey(m_editor.filter()));
+    m_offer = m_suggestions->suggest(character, suggestionLessonKey(m_record.filter()));
     m_filling = true;
     cmbSuggestReading->clear();
     cmbSuggestReading->addItems(m_offer.readings);
@@ -254,9 +251,9 @@ void EditorSuggestions::readingChosen()
 void EditorSuggestions::pinyinChanged()
 {
     // One of the character's readings typed into the 拼音 box: its phrases are offered.
-    if (!editing() || m_offer.character.isEmpty())
+    if (!m_record.editing() || m_offer.character.isEmpty())
         return;
-    const QStringList typed = Pinyin::firstReading(m_editor.txtPron->text());
+    const QStringList typed = Pinyin::firstReading(m_record.texts().pinyin);
     if (typed.size() != 1)
         return;
     const QString marked = Pinyin::marked(typed.first());
@@ -271,15 +268,10 @@ void EditorSuggestions::pinyinChanged()
 
 void EditorSuggestions::accept()
 {
-    if (!editing() || m_offer.character.isEmpty())
+    if (!m_record.editing() || m_offer.character.isEmpty())
         return;
-    const EditorTexts texts = acceptedTexts(m_editor.texts(), cmbSuggestReading->currentText(),
-                                            ticked(lstSuggestPhrases), ticked(lstSuggestSimilar), m_offer.sentence);
-    m_editor.ChkWordType->setValue(1);
-    m_editor.txtPron->setText(texts.pinyin);
-    m_editor.txtPhase->setText(texts.phrases);
-    m_editor.txtSentence->setText(texts.sentence);
-    m_editor.txtSame->setText(texts.similar);
+    m_record.takeSuggestion(acceptedTexts(m_record.texts(), cmbSuggestReading->currentText(),
+                                          ticked(lstSuggestPhrases), ticked(lstSuggestSimilar), m_offer.sentence));
 }
 
 }  // namespace zilumo

@@ -14,7 +14,7 @@ class QPushButton;
 namespace zilumo {
 
 class BackgroundJob;
-class frmDbaCre;
+class EditorRecordView;
 struct MdlVar;
 
 // The editor's suggestions "建议": while a record is added or changed and the
@@ -32,7 +32,7 @@ struct MdlVar;
 class EditorSuggestions : public QGroupBox {
     Q_OBJECT
 public:
-    EditorSuggestions(frmDbaCre &editor, MdlVar &state, QWidget *parent);
+    EditorSuggestions(EditorRecordView &record, MdlVar &state, QWidget *parent);
     ~EditorSuggestions() override;
 
     // Reads the library again and prepares the suggestions from it.
@@ -43,7 +43,8 @@ public:
     // Puts the panel's controls between two of the window's in the Tab order.
     void chainFocus(QWidget *before, QWidget *after);
 
-    // Calls from the editor.
+    // Calls from the editor: the record's editing began or ended, its 生字 or
+    // 拼音 box changed.
     void editingChanged();
     void wordChanged();
     void pinyinChanged();
@@ -56,9 +57,8 @@ private:
     void readingChosen();
     void accept();
     void prepared(const QString &error);
-    bool editing() const;
 
-    frmDbaCre &m_editor;
+    EditorRecordView &m_record;
     MdlVar &m_state;
     BackgroundJob *m_job = nullptr;
     std::shared_ptr<const Suggestions> m_suggestions;

@@ -20,7 +20,7 @@
 #include "library/MdlDba.h"
 #include "speech/SapiXml.h"
 #include "study/CardText.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyWindow.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -199,10 +199,10 @@ void frmDbaCre::RequeryEditor()
     }
     if (m_records && m_records->recordCount() > 0) {
         m_records->moveFirst();
-        RecordPosState = 1;
+        RecordPosState = RecordPosition::AtFirst;
         ShowEditorRecord();
     } else {
-        RecordPosState = 0;
+        RecordPosState = RecordPosition::Opened;
         clearTextBoxes();
     }
     ShowRecordCounter();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorRecord.h"
+#include "ui/editor/EditorRecordView.h"
 
 #include <QDialog>
 
@@ -26,8 +27,10 @@ struct MdlVar;
 // The library editor "字库维护": its own filter of one lesson table, the
 // records of that table one at a time, adding, changing, saving and deleting
 // them. It works on a record set of its own, so the study window's selection
-// stays as it was while the library is unchanged.
-class frmDbaCre : public QDialog {
+// stays as it was while the library is unchanged. Its controls are its own:
+// tests and tools find them by object name; its suggestions panel sees the
+// record through EditorRecordView.
+class frmDbaCre : public QDialog, private EditorRecordView {
     Q_OBJECT
 public:
     frmDbaCre(StudyWindow &main, MdlVar &state);
@@ -60,16 +63,28 @@ public:
     // window is discarded).
     void cmdOK_Click();
 
-    EditorFilter filter() const;
-    EditorTexts texts() const;
     const std::shared_ptr<Recordset> &records() const { return m_records; }
 
     // The library was changed, or an addition or change started, during this
     // showing: -1 true, 0 false. Cleared by the study window before a showing.
     std::int16_t ChangeDba = 0;
-    // Outcome of the editor's last move in its record set (0 none or just
-    // opened, 1 first, 2 forward, 3 back, 4 last).
+    // Outcome of the editor's last move in its record set (RecordPosition in
+    // library/MdlDba.h).
     std::int16_t RecordPosState = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // EditorRecordView
+    bool editing() const override;
+    EditorTexts texts() const override;
+    EditorFilter filter() const override;
+    void markCharacterCard() override;
+    void takeSuggestion(const EditorTexts &texts) override;
 
     QLabel *LblNote = nullptr;
     QGroupBox *FraBasic = nullptr;
@@ -103,13 +118,6 @@ public:
     QPushButton *cmdImportLesson = nullptr;
     QPushButton *cmdCancel = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void createControls();
     void createSuggestionControls();
     void connectHandlers();

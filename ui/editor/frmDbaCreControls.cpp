@@ -5,6 +5,7 @@
 
 #include "ui/app/ButtonPictures.h"
 #include "ui/app/CheckBox.h"
+#include "ui/app/ControlBuilding.h"
 #include "ui/app/DropList.h"
 #include "render/CardRenderer.h"
 #include "render/Twips.h"
@@ -18,50 +19,30 @@
 
 namespace zilumo {
 
+using ControlBuilding::songti;
+
 namespace {
 
-struct Place {
-    int left, top, width, height;
-};
+using Place = QRect;  // left, top, width, height in twips
 
 template <class W>
-W *at(W *widget, const char *name, Place place, const QString &toolTip = {})
+W *at(W *widget, const char *name, const Place &place, const QString &toolTip = {})
 {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(Twips::rect(place.left, place.top, place.width, place.height));
-    if (!toolTip.isEmpty())
-        widget->setToolTip(toolTip);
-    return widget;
+    return ControlBuilding::place(widget, QLatin1String(name), place, toolTip);
 }
 
 // A caption label; right-aligned ones stand before the box they name.
-QLabel *caption(QWidget *parent, const QString &text, Place place, Qt::Alignment alignment = Qt::AlignRight,
+QLabel *caption(QWidget *parent, const QString &text, const Place &place, Qt::Alignment alignment = Qt::AlignRight,
                 QWidget *buddy = nullptr)
 {
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(Twips::rect(place.left, place.top, place.width, place.height));
-    l->setAlignment(alignment | Qt::AlignTop);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
-
-QFont songti(double points)
-{
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSizeF(points);
-    return font;
+    return ControlBuilding::caption(parent, text, place, {}, alignment, buddy);
 }
 
 // A button with a picture and no caption, named by its tool tip.
-QPushButton *pictureButton(QWidget *parent, const char *name, Place place, const QIcon &picture,
+QPushButton *pictureButton(QWidget *parent, const char *name, const Place &place, const QIcon &picture,
                            const QString &toolTip, int pictureWidth = 20)
 {
-    auto *button = at(new QPushButton(parent), name, place, toolTip);
-    button->setIcon(picture);
-    button->setIconSize(QSize(pictureWidth, 20));
-    button->setAccessibleName(toolTip);
-    return button;
+    return ControlBuilding::pictureButton(parent, QLatin1String(name), place, picture, toolTip, pictureWidth);
 }
 
 }  // namespace
@@ -161,7 +142,7 @@ void frmDbaCre::createControls()
                      QStringLiteral("可控制离开各输入框时是否发音。注：由于存在多音字，因此在有些情况下发音不正确（特别是单个字时）"));
     ChkCreSound->setEnabled(false);
     auto picture = [this](QStyle::StandardPixmap kind) { return style()->standardIcon(kind); };
-    auto buttonAt = [](int left) { return Place{left, 3720, 735, 375}; };  // the row of picture buttons
+    auto buttonAt = [](int left) { return Place(left, 3720, 735, 375); };  // the row of picture buttons
     cmdModi = pictureButton(frame2, "cmdModi", buttonAt(1320), picture(QStyle::SP_FileDialogDetailedView),
                             QStringLiteral("修改"));
     cmdNew = pictureButton(frame2, "cmdNew", buttonAt(2040), ButtonPictures::plus(), QStringLiteral("增加"), 21);

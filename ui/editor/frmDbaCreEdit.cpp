@@ -18,7 +18,7 @@
 #include "ui/app/DropList.h"
 #include "ui/editor/EditorSuggestions.h"
 #include "ui/editor/LimitedTextBox.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -147,7 +147,8 @@ void frmDbaCre::cmdCancel_Click()
         RequeryEditor();
         if (m_records && m_positionBeforeAdd > 0 && m_positionBeforeAdd < m_records->recordCount()) {
             m_records->setAbsolutePosition(m_positionBeforeAdd);
-            RecordPosState = m_positionBeforeAdd == m_records->recordCount() - 1 ? 4 : 2;
+            RecordPosState = m_positionBeforeAdd == m_records->recordCount() - 1 ? RecordPosition::AtLast
+                                                                                : RecordPosition::MovedForward;
             ShowEditorRecord();
         }
     } else {

@@ -9,8 +9,10 @@
 #include "ui/app/Windows.h"
 #include "ui/editor/EditorSuggestions.h"
 #include "ui/editor/frmImport.h"
+#include "ui/editor/LimitedTextBox.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace zilumo {
@@ -21,6 +23,8 @@ void frmDbaCre::createSuggestionControls()
     setFixedSize(Twips::toPixels(11520), Twips::toPixels(6855));
     fraSuggest = new EditorSuggestions(*this, m_state, this);
     fraSuggest->setGeometry(Twips::rect(7920, 120, 3480, 6120));
+    Events::connect(txtWord, &QPlainTextEdit::textChanged, fraSuggest, [this] { fraSuggest->wordChanged(); });
+    Events::connect(txtPron, &QPlainTextEdit::textChanged, fraSuggest, [this] { fraSuggest->pinyinChanged(); });
     cmdImportLesson = new QPushButton(QStringLiteral("导入生字…"), this);
     cmdImportLesson->setObjectName(QStringLiteral("cmdImportLesson"));
     cmdImportLesson->setGeometry(Twips::rect(7920, 6360, 1575, 375));
@@ -29,6 +33,19 @@ void frmDbaCre::createSuggestionControls()
     // After 返回: 导入生字, then the suggestions.
     setTabOrder(cmdOK, cmdImportLesson);
     fraSuggest->chainFocus(cmdImportLesson, ChkCreSound);
+}
+
+bool frmDbaCre::editing() const { return !txtWord->isReadOnly(); }
+
+void frmDbaCre::markCharacterCard() { ChkWordType->setValue(1); }
+
+void frmDbaCre::takeSuggestion(const EditorTexts &texts)
+{
+    ChkWordType->setValue(1);
+    txtPron->setText(texts.pinyin);
+    txtPhase->setText(texts.phrases);
+    txtSentence->setText(texts.sentence);
+    txtSame->setText(texts.similar);
 }
 
 void frmDbaCre::cmdImportLesson_Click()

@@ -247,6 +247,8 @@ void frmMain::OpenSelection()
         txtPron->clear();
     }
     ShowCounter();
+    for (const auto &listener : m_selectionChanged)
+        listener();
 }
 
 void frmMain::drawCard()
@@ -262,7 +264,8 @@ void frmMain::drawCard()
             CardRenderer::drawItem(painter, card.CurCharacter, card.CurType, PicMain->foreColor());
     });
     PicMain->setShownText(shown ? card.CurCharacter + u' ' + card.CurPinyin : QString());
-    showStrokeCard();
+    for (const auto &listener : m_cardShown)
+        listener();
 }
 
 void frmMain::ShowCurrentCard()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "study/StudySession.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyShell.h"
 
 #include <QKeySequence>
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -32,10 +33,7 @@ class DropList;
 class PictureBox;
 class RuntimeError;
 class SpeechController;
-class StrokeOrder;
 class frmDbaCre;
-class frmDictation;
-class frmProgress;
 class frmTreeContent;
 struct MdlVar;
 struct PronunciationHint;
@@ -43,15 +41,16 @@ struct PronunciationHint;
 // The study window: the view of the study session (the selection filters,
 // the character card, navigation) and the window's commands. The state it
 // works on is the program-wide MdlVar, through the session. Its controls are
-// its own: other windows use the StudyWindow interface, tests find controls
-// by object name.
-class frmMain : public QWidget, public StudyWindow {
+// its own: other windows use the StudyWindow interface, the features beside
+// it (听写, 笔顺 and 字帖) the StudyShell interface, tests find controls by
+// object name.
+class frmMain : public QWidget, public StudyShell {
     Q_OBJECT
 public:
     explicit frmMain(MdlVar &state, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    MdlVar &state() { return m_state; }
+    MdlVar &state() override { return m_state; }
 
     // StudyWindow
     QWidget *widget() override { return this; }
@@ -64,34 +63,27 @@ public:
     void setTreeStatus(const QString &text) override;
     void editorClosed(frmDbaCre *editor) override;
 
-    // Load handler: opens the library and brings the window into the saved
-    // state. The program's start sets the voice up once the first card has
-    // been painted (the engine starting meanwhile on its own thread): the
-    // window appears without waiting for it, and "发音" shows a moment later.
-    enum class VoiceStart { WithLoad, AfterFirstPaint };
-    void Form_Load(VoiceStart voice = VoiceStart::WithLoad);
+    // StudyShell
+    void Form_Load(VoiceStart voice = VoiceStart::WithLoad) override;
+    QPushButton *addButton(const Command &command, Area area, const QRect &twips) override;
+    void placeButton(QPushButton *button, Area area, const QRect &twips) override;
+    QAction *addMenuItem(const Command &command, MenuPart part) override;
+    void addMenuItem(QAction *action, MenuPart part) override;
+    void onCardShown(std::function<void()> listener) override;
+    void onSelectionChanged(std::function<void()> listener) override;
+    void addBusyCheck(std::function<bool()> busy) override;
+    void showSessionCard() override;
+    void setStatus(const QString &text) override;
+    QWidget *cardPicture() override;
+    CardLook cardLook() const override;
+    SpeechController &speech() override { return *m_speech; }
 
-    // Filters.
-    void InitSystem();
-    void cmbLevel_Click();
-    void CmbTerm_Click();
-    void cmbUnit_Click();
-    void cmbChapter_Click();
-    void cmbChapter_Validate();
-    void chkTable1_Click();
-    void ChkTable2_Click();
-
-    // The card.
-    void OpenSelection();
-    void ShowCurrentCard();
-    void ShowCounter();
+    // The reading text of the card from the phrase and sentence ticks.
     void ComposeMainText();
 
     // Navigation.
     void MoveCard(int mode, std::int32_t position);
     std::int32_t PickRandomPosition();
-    void cmdDiffWord_Click();
-    void chkDiffWord_Click();
 
     // Speech: every reading goes through these two. A text box of any window
     // is read with the current card's item read as the card gives it, or
@@ -99,17 +91,9 @@ public:
     void SpeakCommand(const QWidget *txtObjW);
     void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
     void StopSpeakCommand() override;
-    // The voice and the sound frame's handlers.
-    SpeechController &speech() { return *m_speech; }
-
-    // Saving the settings for the next start.
-    void cmdSaveSetting_Click();
 
     // Ending the program.
     void cmdOK_Click();
-
-    // The About window, modal.
-    void mnAbout_Click();
 
     // ---- Library editor "字库管理" (editor/frmMainEditor.cpp) ----
     // Switches cycling off and shows the editor modally, loading it first
@@ -128,17 +112,10 @@ public:
     int windowHeightTwips() const;
     void setWindowHeightTwips(int twips);
 
-    // ---- Choice of library (ui/libraries/frmMainLibraries.cpp) ----
+    // ---- Choice of library (ui/study/frmMainLibraries.cpp) ----
     // Opens another library and reloads the lists and the card as a start
     // does; a library that fails to open leaves the open one and says why.
     bool switchLibrary(const QString &libraryPath);
-    void mnLibrary_Click();
-    // Import of a table into the open library, export of the library or the
-    // selection, a package of the library: each runs off the window thread
-    // with its progress shown, and ends with a message giving the count.
-    void mnImportTable_Click();
-    void mnExportTable_Click();
-    void mnShareLibrary_Click();
 
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
@@ -152,6 +129,41 @@ public:
     static const std::vector<KeyBinding> &keyBindings();
 
 private:
+    // The handlers, called by the controls' events and each other.
+    // Filters.
+    void InitSystem();
+    void cmbLevel_Click();
+    void CmbTerm_Click();
+    void cmbUnit_Click();
+    void cmbChapter_Click();
+    void cmbChapter_Validate();
+    void chkTable1_Click();
+    void ChkTable2_Click();
+
+    // The card.
+    void OpenSelection();
+    void ShowCurrentCard();
+    void ShowCounter();
+
+    // 难字.
+    void cmdDiffWord_Click();
+    void chkDiffWord_Click();
+
+    // Saving the settings for the next start.
+    void cmdSaveSetting_Click();
+
+    // The About window, modal.
+    void mnAbout_Click();
+
+    // The choice of library; import of a table into the open library, export
+    // of the library or the selection, a package of the library: each runs
+    // off the window thread with its progress shown, and ends with a message
+    // giving the count (ui/study/frmMainLibraries.cpp).
+    void mnLibrary_Click();
+    void mnImportTable_Click();
+    void mnExportTable_Click();
+    void mnShareLibrary_Click();
+
     // Controls, by the names the handlers use (and their object names).
     QGroupBox *FraBasic = nullptr;
     DropList *cmbLevel = nullptr;
@@ -241,11 +253,14 @@ private:
 
 public:
     // ---- Automatic cycling, display options, colours and the two layouts ----
+    // The cycling timer's tick (tests call it instead of waiting).
+    void TimProg_Timer();
+
+private:
     void ChkCycleAuto_Click();
     void chkRandom_Click();
     void ChkDispProgress_Click();
     void SldSpeed_Scroll();
-    void TimProg_Timer();
     void mnAutoCycle_Click();
     void mnRandom_Click();
     void mnDispProgress_Click();
@@ -261,8 +276,6 @@ public:
     void ArrangeScreen(QPushButton *button, std::int16_t small);
     void cmdSmall_Click();
     void Form_DblClick();
-
-private:
     // The colour dialog shared by the three swatches; created at its first use
     // and shown through Windows::showModal.
     QColorDialog *ComDlgSetting = nullptr;
@@ -291,43 +304,15 @@ private:
     frmTreeContent *m_treeContent = nullptr;
     // ---- end of the lesson tree window --------------------------------------
 
-public:
-    // ---- 听写, 今日复习 and 学习进度 (frmMainDictation.cpp) ----
-    void cmdDictation_Click();
-    void mnReview_Click();
-    void mnProgress_Click();
-
 private:
-    void createDictationControls();
-    void afterDictation();
-    QPushButton *cmdDictation = nullptr;
-    QAction *mnDictation = nullptr;
-    QAction *mnReview = nullptr;
-    QAction *mnProgress = nullptr;
-    frmDictation *m_dictation = nullptr;
-    frmProgress *m_progress = nullptr;
-    // ---- end of 听写 ----
-
-public:
-    // ---- Stroke order and practice sheets (ui/study/frmMainStrokes.cpp) ----
-    // The practice-sheet window for the current selection, modal.
-    void mnSheet_Click();
-
-private:
-    void createStrokeControls();
-    // The card now shown (or none): stops the animation, enables the 笔顺
-    // control for it.
-    void showStrokeCard();
-    // The card's colours, grid and the speed, read when the animation starts.
-    void updateStrokeLook();
-    // The animation is writing; cycling waits for it.
-    bool strokesBusy() const;
-    StrokeOrder *m_strokeOrder = nullptr;
-    QPushButton *cmdStrokeOrder = nullptr;
-    QPushButton *cmdSheet = nullptr;
-    QAction *mnStrokeStep = nullptr;
-    QAction *mnSheet = nullptr;
-    // ---- end of stroke order and practice sheets ----
+    // What the features beside the window added and asked for (StudyShell).
+    // The buttons on the window with their tops in the large layout, moved by
+    // the small one.
+    std::vector<std::pair<QPushButton *, int>> m_featureButtons;
+    std::vector<std::function<void()>> m_cardShown;
+    std::vector<std::function<void()>> m_selectionChanged;
+    std::vector<std::function<bool()>> m_busyChecks;
+    bool featureBusy() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

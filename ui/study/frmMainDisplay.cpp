@@ -128,11 +128,11 @@ void frmMain::TimProg_Timer()
     try {
         if (chkRandom->value() != 0) {
             const std::int32_t position = PickRandomPosition();
-            if (m_state.IsSpeaking || strokesBusy())
+            if (m_state.IsSpeaking || featureBusy())
                 return;
             MoveCard(MoveToPosition, position - 1);
         } else {
-            if (m_state.IsSpeaking || strokesBusy())
+            if (m_state.IsSpeaking || featureBusy())
                 return;
             MoveCard(MoveNextRecord, 0);
         }
@@ -274,8 +274,10 @@ void frmMain::ArrangeScreen(QPushButton *button, std::int16_t small)
     setTop(lblSentence, 5280 - b);
     setTop(txtSentence, 4920 - b);
     setTop(fraSameW, 6240 - b);
-    for (QPushButton *bottom : {cmdCreWordDba, cmdDiffWord, cmdOK, cmdDictation})
+    for (QPushButton *bottom : {cmdCreWordDba, cmdDiffWord, cmdOK})
         setTop(bottom, 7680 - b);
+    for (const auto &[button, top] : m_featureButtons)
+        setTop(button, top - b);
     setWindowHeightTwips(9045 - b);
     // The status bar and the progress bar over it follow the new height now,
     // before the window system reports the resize.

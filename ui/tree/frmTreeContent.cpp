@@ -8,7 +8,7 @@
 #include "app/RuntimeError.h"
 #include "render/Twips.h"
 #include "study/StudySession.h"
-#include "ui/study/StudyWindow.h"
+#include "ui/app/StudyWindow.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+namespace zilumo {
+
+class StudyShell;
+class frmDictation;
+class frmProgress;
+
+// 听写 (button and Ctrl+T), 今日复习 (the cards due today) and 学习进度 (the
+// progress window) beside the study window: their commands go into its shell,
+// the dictation's 难字 marks come back as the card set read again.
+class DictationFeature : public QObject {
+    Q_OBJECT
+public:
+    explicit DictationFeature(StudyShell &shell);
+
+private:
+    void openDictation();
+    void afterDictation();
+    void openReview();
+    void openProgress();
+
+    StudyShell &m_shell;
+    frmDictation *m_dictation = nullptr;
+    frmProgress *m_progress = nullptr;
+};
+
+}  // namespace zilumo
