@@ -77,8 +77,7 @@ QString LessonTitles::format(const QList<Entry> &entries)
     QString text;
     for (const Entry &entry : entries) {
         const QString title = entry.title.trimmed();
-        if (entry.lesson.isEmpty() || entry.lesson.contains(blank) || title.isEmpty() || title.contains(u'\n')
-            || title.contains(u'\r'))
+        if (entry.lesson.isEmpty() || entry.lesson.contains(blank) || title.isEmpty() || title.contains(u'\n'))
             throw RuntimeError(ErrorNumber::InvalidProcedureCall, QStringLiteral("LessonTitles"),
                                QStringLiteral("课“%1”的课题“%2”不能写成课题表").arg(entry.lesson, entry.title));
         text += QStringLiteral("%1 %2 %3 %4 %5\n").arg(entry.grade).arg(entry.term).arg(entry.unit).arg(entry.lesson, title);

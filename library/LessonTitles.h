@@ -40,7 +40,7 @@ public:
     static QList<Entry> parse(const QString &text, const QString &name);
     // The entries as a titles file that parse() reads back to them. Throws
     // RuntimeError for an entry that a titles file cannot hold (a label with
-    // blanks in it, a title with a line break, an empty label or title).
+    // blanks in it, a title with a line feed, an empty label or title).
     static QString format(const QList<Entry> &entries);
 
     bool isEmpty() const { return m_titles.isEmpty(); }

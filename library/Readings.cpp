@@ -64,7 +64,7 @@ QHash<QString, QString> parse(const QString &text, const QString &name)
         if (fields.size() != 2 || !TextReader::isValidReviewed(fields.at(0), fields.at(1)))
             throw RuntimeError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Readings"),
                                QStringLiteral("%1 line %2: the reading does not fit its text").arg(name).arg(i + 1));
-        readings.insert(fields.at(0), fields.at(1));
+        readings.insert(fields.at(0).trimmed(), fields.at(1).trimmed());
     }
     return readings;
 }
@@ -77,7 +77,7 @@ QString format(const QHash<QString, QString> &readings)
     for (const QString &text : texts) {
         const QString pinyin = readings.value(text);
         const bool fits = text == text.trimmed() && pinyin == pinyin.trimmed() && !text.startsWith(u'#');
-        static const QString breaks = QStringLiteral("\t\n\r");
+        static const QString breaks = QStringLiteral("\t\n");
         auto holdsBreak = [&](const QString &s) {
             return std::any_of(s.begin(), s.end(), [&](QChar c) { return breaks.contains(c); });
         };
