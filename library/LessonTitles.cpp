@@ -50,6 +50,41 @@ LessonTitles LessonTitles::load(Database &db)
     return titles;
 }
 
+QList<LessonTitles::Entry> LessonTitles::entries(Database &db)
+{
+    QList<Entry> entries;
+    if (!hasTable(db))
+        return entries;
+    auto reader = db.openForwardOnly(QStringLiteral("SELECT \"年级\", \"学期\", \"单元\", \"课\", \"课题\" FROM \"%1\" "
+                                                    "ORDER BY \"年级\", \"学期\", \"单元\", \"课\"")
+                                         .arg(Table));
+    for (; !reader->eof(); reader->moveNext()) {
+        Entry entry;
+        entry.grade = reader->field(0).toInt();
+        entry.term = reader->field(1).toInt();
+        entry.unit = reader->field(2).toInt();
+        entry.lesson = reader->field(3).toString().trimmed();
+        entry.title = reader->field(4).toString().trimmed();
+        if (!entry.title.isEmpty())
+            entries.append(entry);
+    }
+    return entries;
+}
+
+QString LessonTitles::format(const QList<Entry> &entries)
+{
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    QString text;
+    for (const Entry &entry : entries) {
+        const QString title = entry.title.trimmed();
+        if (entry.lesson.isEmpty() || entry.lesson.contains(blank) || title.isEmpty() || title.contains(u'\n'))
+            throw RuntimeError(ErrorNumber::InvalidProcedureCall, QStringLiteral("LessonTitles"),
+                               QStringLiteral("课“%1”的课题“%2”不能写成课题表").arg(entry.lesson, entry.title));
+        text += QStringLiteral("%1 %2 %3 %4 %5\n").arg(entry.grade).arg(entry.term).arg(entry.unit).arg(entry.lesson, title);
+    }
+    return text;
+}
+
 void LessonTitles::store(Database &db, const QList<Entry> &entries)
 {
     db.beginTransaction();
@@ -79,6 +114,7 @@ QList<LessonTitles::Entry> LessonTitles::readFile(const QString &path)
                            QStringLiteral("Cannot read %1").arg(path));
     return parse(QString::fromUtf8(file.readAll()), path);
 }
+
 
 QList<LessonTitles::Entry> LessonTitles::parse(const QString &text, const QString &name)
 {

@@ -27,6 +27,8 @@ public:
 
     // All titles of the library; empty when it has none.
     static LessonTitles load(Database &db);
+    // The library's titles as entries, in place order (no line numbers).
+    static QList<Entry> entries(Database &db);
     // Stores the titles (one transaction), making the table when missing; a
     // lesson stored again gets the new title.
     static void store(Database &db, const QList<Entry> &entries);
@@ -36,6 +38,10 @@ public:
     // number that does not read, a term other than 1 or 2, a lesson twice).
     static QList<Entry> readFile(const QString &path);
     static QList<Entry> parse(const QString &text, const QString &name);
+    // The entries as a titles file that parse() reads back to them. Throws
+    // RuntimeError for an entry that a titles file cannot hold (a label with
+    // blanks in it, a title with a line feed, an empty label or title).
+    static QString format(const QList<Entry> &entries);
 
     bool isEmpty() const { return m_titles.isEmpty(); }
     // The title of a lesson, empty when it has none. The label is compared

@@ -50,6 +50,7 @@ QList<Entry> available(const QString &programFolder, const QString &dataFolder)
     entries << Entry{editions ? DefaultName : QStringLiteral("默认字库"), QDir(dataFolder).filePath(LibraryFileName),
                      QString()};
     const QString libraries = Package::librariesFolder(dataFolder);
+    Package::recoverInstalls(libraries);
     QStringList taken;
     for (const auto &[folder, name] : otherShipped()) {
         const QString shipped = DataPaths::shippedLibraryFolder(programFolder, folder);
@@ -103,9 +104,30 @@ QString newUserLibrary(const QString &programFolder, const QString &dataFolder)
 
 QString remembered(const QString &dataFolder)
 {
+    Package::recoverInstalls(Package::librariesFolder(dataFolder));
     const QSettings settings(QDir(dataFolder).filePath(ChoiceFile), QSettings::IniFormat);
     const QString path = settings.value(ChoiceKey).toString();
     return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+}
+
+bool isOwnLibrary(const QString &libraryPath, const QString &programFolder, const QString &dataFolder)
+{
+    const QString file = QFileInfo(libraryPath).canonicalFilePath();
+    if (file.isEmpty())
+        return false;
+    for (const QString &folder : {dataFolder, DataPaths::shippedLibraryFolder(programFolder, QString())}) {
+        const QString own = QFileInfo(folder).canonicalFilePath();
+        if (!own.isEmpty() && file.startsWith(own + u'/'))
+            return true;
+    }
+    return false;
+}
+
+QString foreignLibraryMessage(const QString &libraryPath)
+{
+    return QStringLiteral("“%1”是别处来的字库文件。为了安全，程序只打开自己建的字库，不打开别处来的字库文件。\n"
+                          "请让对方在 Zilumo 里用“分享字库...”把字库做成字库包（.zilumo），再用“其他文件…”打开字库包。")
+        .arg(QFileInfo(libraryPath).fileName());
 }
 
 void remember(const QString &dataFolder, const QString &libraryPath)

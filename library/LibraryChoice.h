@@ -47,8 +47,18 @@ QString newUserLibrary(const QString &programFolder, const QString &dataFolder);
 // RuntimeError when the copy fails.
 QString prepare(const Entry &entry);
 
-// The library chosen last, when it still exists; else an empty string.
+// The library chosen last, when it still exists; else an empty string. An
+// install a kill stopped is finished or undone first, so the library it was
+// replacing is found.
 QString remembered(const QString &dataFolder);
+
+// Whether a library file picked by the user is one of the program's own (the
+// data folder's libraries, the shipped ones). The database engine never opens
+// a library file from elsewhere, which a crafted file could crash or steer:
+// such a library comes as a package.
+bool isOwnLibrary(const QString &libraryPath, const QString &programFolder, const QString &dataFolder);
+// The message that refuses a library file from elsewhere.
+QString foreignLibraryMessage(const QString &libraryPath);
 void remember(const QString &dataFolder, const QString &libraryPath);
 
 // The name a library shows in the status bar: the edition name stored in its

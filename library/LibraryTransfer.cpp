@@ -87,19 +87,7 @@ void discardNewLibrary(const QString &libraryPath)
 
 void share(const QString &libraryPath, const QString &keyPath, const QString &name, const QString &packagePath)
 {
-    const LibraryKeys keys = LibraryKeys::load(keyPath);
-    auto db = Database::open(libraryPath, keys.password);
-    // A read holds the file against writers until the transaction ends.
-    db->beginTransaction();
-    try {
-        db->openRecordset(SelectQuery{QStringLiteral("Select count(*) from word"), {}});
-        Package::write(libraryPath, keyPath, name, packagePath);
-    } catch (...) {
-        db->rollback();
-        throw;
-    }
-    db->rollback();
-    db->close();
+    Package::write(libraryPath, keyPath, name, packagePath);
 }
 
 }  // namespace zilumo::LibraryTransfer

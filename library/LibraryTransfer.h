@@ -39,9 +39,9 @@ QString createLibrary(const QString &librariesFolder, const QString &name);
 // folder that holds anything the program did not just write is never removed.
 void discardNewLibrary(const QString &libraryPath);
 
-// Writes a package of the library and its key file under name. The library
-// is read while a read transaction holds it, so a write from the window
-// cannot change it half-way.
+// Writes a package of the library's contents under name (Package::write):
+// the library is read while a read transaction holds it, so a write from the
+// window cannot change it half-way.
 void share(const QString &libraryPath, const QString &keyPath, const QString &name, const QString &packagePath);
 
 }  // namespace zilumo::LibraryTransfer

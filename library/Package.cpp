@@ -1,9 +1,13 @@
 #include "library/Package.h"
 
+#include "app/FileSafety.h"
 #include "app/MessageBox.h"
 #include "app/RuntimeError.h"
 #include "library/Database.h"
+#include "library/FieldCodec.h"
+#include "library/LibraryChoice.h"
 #include "library/LibraryKeys.h"
+#include "library/Readings.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -11,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
+#include <QStringDecoder>
 
 namespace zilumo::Package {
 
@@ -19,101 +23,171 @@ namespace {
 
 const QString Source = QStringLiteral("Package");
 const QByteArray Mark = QByteArrayLiteral("ZILUMO-PACKAGE");
-constexpr quint32 Version = 1;
+// The folders of an install under way, beside the libraries: the library
+// being built, and the library it replaces while the two change places.
+const QString Building = QStringLiteral(".installing~");
+const QString Replaced = QStringLiteral(".replaced~");
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(ErrorNumber::FileNotFound, Source, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw RuntimeError(ErrorNumber::PathFileAccess, Source, QStringLiteral("%1: %2").arg(path, file.errorString()));
-}
-
-QByteArray body(const Contents &contents)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << Mark << Version << contents.name << contents.library << contents.key;
-    return bytes;
-}
-
-[[noreturn]] void damaged(const QString &path, const QString &why)
+[[noreturn]] void damaged(const QString &name, const QString &why)
 {
     throw RuntimeError(ErrorNumber::CannotOpenDatabase, Source,
-                       QStringLiteral("字库包“%1”已损坏或不是字库包：%2").arg(QFileInfo(path).fileName(), why));
+                       QStringLiteral("字库包“%1”已损坏或不是字库包：%2").arg(name, why));
 }
 
-// Opens the library with its keys in a temporary folder: true when it is a
-// library the program can read.
-QString libraryProblem(const Contents &contents)
+[[noreturn]] void cannotWrite(const QString &path, const QString &why)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return QStringLiteral("no temporary folder");
+    throw RuntimeError(ErrorNumber::PathFileAccess, Source, QStringLiteral("不能写入 %1：%2").arg(path, why));
+}
+
+// Removes a folder an install made (a link is removed, never followed).
+void removeInstallFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+
+// Builds a library with a new key in folder from the contents.
+void build(const QString &folder, const Contents &contents)
+{
+    if (!QDir().mkpath(folder))
+        cannotWrite(folder, QStringLiteral("不能建立文件夹"));
+    const LibraryKeys keys = LibraryKeys::generate();
+    keys.save(QDir(folder).filePath(KeyFileName));
+    auto db = Database::create(QDir(folder).filePath(LibraryFileName), keys.password);
+    SourceTable::store(*db, FieldCodec(keys), contents.records);
+    if (!contents.titles.isEmpty())
+        LessonTitles::store(*db, contents.titles);
+    db->beginTransaction();
     try {
-        writeFile(dir.filePath(LibraryFileName), contents.library);
-        writeFile(dir.filePath(KeyFileName), contents.key);
-        const LibraryKeys keys = LibraryKeys::load(dir.filePath(KeyFileName));
-        auto db = Database::open(dir.filePath(LibraryFileName), keys.password);
-        db->openRecordset(SelectQuery{QStringLiteral("Select * from word where 0"), {}});
-        db->close();
-    } catch (const RuntimeError &error) {
-        return error.description();
+        if (!contents.edition.isEmpty())
+            LibraryChoice::storeName(*db, contents.edition);
+        for (auto it = contents.readings.begin(); it != contents.readings.end(); ++it)
+            ReviewedReadings::store(*db, it.key(), it.value());
+        db->commit();
+    } catch (...) {
+        db->rollback();
+        throw;
     }
-    return QString();
+    db->close();
 }
 
 }  // namespace
 
+QByteArray encode(const Contents &contents)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << Mark << quint32(Version) << contents.name << SourceTable::format(contents.records).toUtf8()
+        << LessonTitles::format(contents.titles).toUtf8() << ReviewedReadings::format(contents.readings).toUtf8()
+        << contents.edition;
+    bytes += QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return bytes;
+}
+
+Contents decode(const QByteArray &bytes, const QString &name)
+{
+    const int sumSize = QCryptographicHash::hashLength(QCryptographicHash::Sha256);
+    if (!bytes.startsWith(QByteArray("\0\0\0\x0e", 4) + Mark))
+        damaged(name, QStringLiteral("它没有字库包的标记"));
+    if (bytes.size() > MaxSize)
+        damaged(name, QStringLiteral("文件大于 %1 MB，不会是字库包").arg(MaxSize / 1024 / 1024));
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    QByteArray mark;
+    quint32 version = 0;
+    in >> mark >> version;
+    // The first format carried a library file, which the program no longer
+    // opens when it comes from outside.
+    if (in.status() == QDataStream::Ok && version == 1)
+        throw RuntimeError(ErrorNumber::CannotOpenDatabase, Source,
+                           QStringLiteral("字库包“%1”是旧格式的，里面装的是字库文件本身；为了安全，程序不再打开别处来的字库文件。\n"
+                                          "请把这个字库包的来处告诉对方：请他用新版 Zilumo 的“分享字库...”重新做一个字库包，"
+                                          "再把新的字库包发给你。")
+                               .arg(name));
+    if (bytes.size() <= sumSize + 22)
+        damaged(name, QStringLiteral("文件不完整"));
+    const QByteArray content = bytes.left(bytes.size() - sumSize);
+    if (QCryptographicHash::hash(content, QCryptographicHash::Sha256) != bytes.right(sumSize))
+        damaged(name, QStringLiteral("校验和不符，文件不完整或被改动"));
+    if (version != Version)
+        damaged(name, QStringLiteral("格式版本 %1 不认识，请用新版 Zilumo 打开").arg(version));
+    QDataStream body(content);
+    body.setVersion(QDataStream::Qt_6_0);
+    QByteArray records, titles, readings;
+    Contents contents;
+    body >> mark >> version >> contents.name >> records >> titles >> readings >> contents.edition;
+    if (body.status() != QDataStream::Ok || !body.atEnd())
+        damaged(name, QStringLiteral("内容不完整"));
+    // Each part is read by the program's own reader, which names the line of
+    // a fault.
+    auto text = [&](const QByteArray &part, const QString &what) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString decoded = utf8.decode(part);
+        if (utf8.hasError())
+            damaged(name, QStringLiteral("%1不是 UTF-8 文本").arg(what));
+        return decoded;
+    };
+    try {
+        contents.records = SourceTable::parse(text(records, QStringLiteral("字表")), QStringLiteral("字表"));
+        contents.titles = LessonTitles::parse(text(titles, QStringLiteral("课题表")), QStringLiteral("课题表"));
+        contents.readings = ReviewedReadings::parse(text(readings, QStringLiteral("读音表")), QStringLiteral("读音表"));
+    } catch (const RuntimeError &error) {
+        if (error.number() == ErrorNumber::CannotOpenDatabase)
+            throw;
+        damaged(name, error.description());
+    }
+    return contents;
+}
+
 void write(const QString &libraryPath, const QString &keyPath, const QString &name, const QString &packagePath)
 {
-    Contents contents{name, readFile(libraryPath), readFile(keyPath)};
-    QByteArray bytes = body(contents);
-    bytes += QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    writeFile(packagePath, bytes);
+    // The library is the program's own: read through the engine, in one read
+    // transaction, so a write from the window cannot change it half-way.
+    const LibraryKeys keys = LibraryKeys::load(keyPath);
+    auto db = Database::open(libraryPath, keys.password);
+    Contents contents;
+    contents.name = name;
+    db->beginTransaction();
+    try {
+        contents.records = SourceTable::load(*db, FieldCodec(keys));
+        contents.titles = LessonTitles::entries(*db);
+        contents.readings = ReviewedReadings::load(*db);
+        contents.edition = LibraryChoice::storedName(*db);
+    } catch (...) {
+        db->rollback();
+        throw;
+    }
+    db->rollback();
+    db->close();
+    const QByteArray bytes = encode(contents);
+    // A package is written only when it installs: its records pass the same
+    // checks as a table's.
+    decode(bytes, QFileInfo(packagePath).fileName());
+    QSaveFile file(packagePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        cannotWrite(packagePath, file.errorString());
 }
 
 void pack(const QString &folder, const QString &packagePath)
 {
-    const QDir dir(folder);
-    write(dir.filePath(LibraryFileName), dir.filePath(KeyFileName), QFileInfo(dir.absolutePath()).fileName(),
+    write(libraryPathIn(folder), keyFilePathIn(folder), QFileInfo(QDir(folder).absolutePath()).fileName(),
           packagePath);
 }
 
 Contents read(const QString &packagePath)
 {
-    const QByteArray bytes = readFile(packagePath);
-    const int sumSize = QCryptographicHash::hashLength(QCryptographicHash::Sha256);
-    if (!bytes.startsWith(QByteArray("\0\0\0\x0e", 4) + Mark))
-        damaged(packagePath, QStringLiteral("它没有字库包的标记"));
-    if (bytes.size() <= sumSize)
-        damaged(packagePath, QStringLiteral("文件不完整"));
-    const QByteArray content = bytes.left(bytes.size() - sumSize);
-    if (QCryptographicHash::hash(content, QCryptographicHash::Sha256) != bytes.right(sumSize))
-        damaged(packagePath, QStringLiteral("校验和不符，文件不完整或被改动"));
-    QDataStream in(content);
-    in.setVersion(QDataStream::Qt_6_0);
-    QByteArray mark;
-    quint32 version = 0;
-    Contents contents;
-    in >> mark >> version;
-    if (version != Version)
-        damaged(packagePath, QStringLiteral("格式版本 %1 不认识").arg(version));
-    in >> contents.name >> contents.library >> contents.key;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        damaged(packagePath, QStringLiteral("内容不完整"));
-    const QString problem = libraryProblem(contents);
-    if (!problem.isEmpty())
-        damaged(packagePath, QStringLiteral("其中的字库打不开（%1）").arg(problem));
-    return contents;
+    const QString name = QFileInfo(packagePath).fileName();
+    QFile file(packagePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(ErrorNumber::FileNotFound, Source,
+                           QStringLiteral("字库包“%1”打不开：%2").arg(name, file.errorString()));
+    if (file.size() > MaxSize)
+        damaged(name, QStringLiteral("文件大于 %1 MB，不会是字库包").arg(MaxSize / 1024 / 1024));
+    return decode(file.readAll(), name);
 }
 
 QString installFolder(const QString &librariesFolder, const QString &name)
@@ -141,31 +215,62 @@ QString installFolder(const QString &librariesFolder, const QString &name)
     return QDir(librariesFolder).filePath(folder);
 }
 
+void recoverInstalls(const QString &librariesFolder)
+{
+    const QDir libraries(librariesFolder);
+    const QStringList names =
+        libraries.entryList({Building + u'*', Replaced + u'*'}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString path = libraries.filePath(name);
+        if (name.startsWith(Building)) {
+            removeInstallFolder(path);
+            continue;
+        }
+        const QString target = libraries.filePath(name.mid(Replaced.size()));
+        if (QFileInfo::exists(target))
+            removeInstallFolder(path);
+        else
+            QDir().rename(path, target);
+    }
+    FileSafety::syncFolder(libraries.filePath(QStringLiteral("x")));
+}
+
 QString install(const QString &packagePath, const QString &librariesFolder,
                 const std::function<bool(const QString &existingLibrary)> &confirmOverwrite)
 {
     const Contents contents = read(packagePath);
-    const QDir folder(installFolder(librariesFolder, contents.name));
-    const QString libraryPath = folder.filePath(LibraryFileName);
-    if (QFileInfo::exists(libraryPath) && !confirmOverwrite(libraryPath))
+    recoverInstalls(librariesFolder);
+    const QString target = installFolder(librariesFolder, contents.name);
+    const QString libraryPath = QDir(target).filePath(LibraryFileName);
+    if (QFileInfo::exists(libraryPathIn(target)) && !confirmOverwrite(libraryPathIn(target)))
         return QString();
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw RuntimeError(ErrorNumber::PathFileAccess, Source, QStringLiteral("%1: cannot create the folder").arg(folder.path()));
-    // Each write replaces its file whole; when the library cannot be written
-    // the previous key file is put back, so the old pair stays usable.
-    const QString keyPath = folder.filePath(KeyFileName);
-    const bool hadKey = QFileInfo::exists(keyPath);
-    const QByteArray previousKey = hadKey ? readFile(keyPath) : QByteArray();
-    writeFile(keyPath, contents.key);
+    const QString folderName = QFileInfo(target).fileName();
+    const QString building = QDir(librariesFolder).filePath(Building + folderName);
+    const QString replaced = QDir(librariesFolder).filePath(Replaced + folderName);
+    removeInstallFolder(building);
     try {
-        writeFile(libraryPath, contents.library);
-    } catch (const RuntimeError &) {
-        if (hadKey)
-            writeFile(keyPath, previousKey);
-        else
-            QFile::remove(keyPath);
+        build(building, contents);
+    } catch (...) {
+        removeInstallFolder(building);
         throw;
     }
+    FileSafety::syncFolder(QDir(building).filePath(LibraryFileName));
+    // The switch: each step is one rename, and recoverInstalls() puts the
+    // old library back when a kill comes between the two.
+    const bool hadFolder = QFileInfo::exists(target);
+    if (hadFolder && !QDir().rename(target, replaced)) {
+        removeInstallFolder(building);
+        cannotWrite(target, QStringLiteral("不能替换原来的字库"));
+    }
+    if (!QDir().rename(building, target)) {
+        if (hadFolder)
+            QDir().rename(replaced, target);
+        removeInstallFolder(building);
+        cannotWrite(target, QStringLiteral("不能放入新的字库"));
+    }
+    FileSafety::syncFolder(target);
+    if (hadFolder)
+        removeInstallFolder(replaced);
     return libraryPath;
 }
 

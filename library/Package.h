@@ -1,48 +1,88 @@
 #pragma once
 
+#include "library/LessonTitles.h"
+#include "library/SourceTable.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
-// A library package (".zilumo"): a library, its key file and its name in one
+// A library package (".zilumo"): a library's contents and its name in one
 // file, so a library travels as one attachment and opens with one action.
 //
-// The file holds a mark ("ZILUMO-PACKAGE"), a format version, the name, the
-// library's bytes, the key file's bytes and a SHA-256 sum over all of them;
-// a package whose sum, mark or contents do not fit is refused as damaged.
+// The database engine never opens a file that came from outside, so a package
+// carries no library file: it holds the library's contents as text in the
+// program's own formats, read by the program's own parsers, and installing
+// builds a fresh library with a key of its own from them.
+//
+// Format version 2: a mark ("ZILUMO-PACKAGE"), the version, then (Qt data
+// stream, Qt 6.0) the name, the records as a tab-separated table
+// (SourceTable::format, UTF-8), the lesson titles as a titles file
+// (LessonTitles::format, UTF-8), the reviewed readings as "text<TAB>pinyin"
+// lines (UTF-8) and the edition name; a SHA-256 sum over all of it closes the
+// file. A package whose mark, sum or contents do not fit is refused as
+// damaged; a package of version 1 (which carried a library file and its key
+// file) is refused with a request for a new package.
 namespace zilumo::Package {
 
 inline const QString Suffix = QStringLiteral("zilumo");
+constexpr unsigned Version = 2;
+// The largest package read: far beyond any library (the default library's
+// 2,510 records make about 250 KB).
+constexpr qint64 MaxSize = 64 * 1024 * 1024;
 
 struct Contents {
-    QString name;       // the library's name: the folder it is installed in
-    QByteArray library;  // the bytes of "CnWord.mdb"
-    QByteArray key;      // the bytes of "CnWord.key"
+    QString name;  // the library's name: the folder it is installed in
+    QList<SourceRecord> records;
+    QList<LessonTitles::Entry> titles;
+    QHash<QString, QString> readings;  // text -> pinyin
+    QString edition;                   // the edition name stored in the library, or empty
 };
 
-// Packs the library at libraryPath with the key file at keyPath. Throws
-// RuntimeError when either cannot be read or the package cannot be written.
+// The package's bytes of the contents.
+QByteArray encode(const Contents &contents);
+// The contents of a package's bytes; name is the package's file name for
+// messages. Throws RuntimeError (CannotOpenDatabase) when they are not a
+// package of this version or are damaged.
+Contents decode(const QByteArray &bytes, const QString &name);
+
+// Packs the library at libraryPath (opened with the key file at keyPath, the
+// program's own library) under name: its records, titles, readings and
+// edition name, read in one read transaction. Throws RuntimeError when the
+// library cannot be read or the package cannot be written.
 void write(const QString &libraryPath, const QString &keyPath, const QString &name, const QString &packagePath);
-// Packs "CnWord.mdb" and "CnWord.key" of a folder under the folder's name.
+// Packs the library of a folder under the folder's name.
 void pack(const QString &folder, const QString &packagePath);
 
-// Reads a package and checks that its library opens with its key file.
-// Throws RuntimeError (CannotOpenDatabase) naming the file when it is not a
-// package or is damaged.
+// Reads and checks a package. Throws RuntimeError (CannotOpenDatabase)
+// naming the file when it is not a package, is of the old format or is
+// damaged.
 Contents read(const QString &packagePath);
 
 // The folder a package's library is installed in under librariesFolder.
 QString installFolder(const QString &librariesFolder, const QString &name);
 
-// Installs a package's library and key file as "CnWord.mdb" and "CnWord.key"
-// in installFolder(librariesFolder, name). When a library is there already,
-// confirmOverwrite is asked with its path and nothing is written unless it
-// says yes. Returns the installed library's path, or an empty string when the
-// user kept the existing one. Throws RuntimeError on a damaged package or a
-// failed write (the existing library is then left as it was).
+// Builds a library with a new key from a package's contents in a folder of
+// its own beside installFolder(librariesFolder, name) and then switches it
+// in: the folder of a library there already is renamed away, the new one
+// renamed in, the old one removed. A kill at any moment leaves the old
+// library (with its key and marks) or the new one, and the next
+// recoverInstalls() removes what is left over. When a library is there
+// already, confirmOverwrite is asked with its path and nothing is written
+// unless it says yes. Returns the installed library's path, or an empty
+// string when the user kept the existing one. Throws RuntimeError on a
+// damaged package or a failed write (the existing library is then left as it
+// was).
 QString install(const QString &packagePath, const QString &librariesFolder,
                 const std::function<bool(const QString &existingLibrary)> &confirmOverwrite);
+
+// Finishes what a stopped install left in librariesFolder: a library being
+// built is removed; an old library renamed away is put back when no library
+// took its place, else removed.
+void recoverInstalls(const QString &librariesFolder);
 
 // The folder of the user's installed libraries in the data folder.
 QString librariesFolder(const QString &dataFolder);
@@ -50,8 +90,8 @@ QString librariesFolder(const QString &dataFolder);
 // Opens a package given to the program: installs it among the libraries of
 // the data folder and returns the library to open. An installed library of
 // the same name is replaced only when the user says yes in a box, else that
-// one is opened unchanged. A damaged package is reported in a box and gives
-// an empty string (the program then opens its usual library).
+// one is opened unchanged. A damaged or old package is reported in a box and
+// gives an empty string (the program then opens its usual library).
 QString openForStart(const QString &packagePath, const QString &dataFolder);
 
 }  // namespace zilumo::Package

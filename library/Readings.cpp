@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace zilumo::ReviewedReadings {
 
 namespace {
@@ -47,8 +49,13 @@ QHash<QString, QString> readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw RuntimeError(ErrorNumber::FileNotFound, QStringLiteral("Readings"), QStringLiteral("Cannot read %1").arg(path));
+    return parse(QString::fromUtf8(file.readAll()), path);
+}
+
+QHash<QString, QString> parse(const QString &text, const QString &name)
+{
     QHash<QString, QString> readings;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -56,10 +63,28 @@ QHash<QString, QString> readFile(const QString &path)
         const QStringList fields = line.split(u'\t');
         if (fields.size() != 2 || !TextReader::isValidReviewed(fields.at(0), fields.at(1)))
             throw RuntimeError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Readings"),
-                               QStringLiteral("%1 line %2: the reading does not fit its text").arg(path).arg(i + 1));
-        readings.insert(fields.at(0), fields.at(1));
+                               QStringLiteral("%1 line %2: the reading does not fit its text").arg(name).arg(i + 1));
+        readings.insert(fields.at(0).trimmed(), fields.at(1).trimmed());
     }
     return readings;
+}
+
+QString format(const QHash<QString, QString> &readings)
+{
+    QStringList texts = readings.keys();
+    texts.sort();
+    QString lines;
+    for (const QString &text : texts) {
+        const QString pinyin = readings.value(text);
+        const bool fits = text == text.trimmed() && pinyin == pinyin.trimmed() && !text.startsWith(u'#');
+        static const QString breaks = QStringLiteral("\t\n");
+        auto holdsBreak = [&](const QString &s) {
+            return std::any_of(s.begin(), s.end(), [&](QChar c) { return breaks.contains(c); });
+        };
+        if (fits && !holdsBreak(text) && !holdsBreak(pinyin) && TextReader::isValidReviewed(text, pinyin))
+            lines += text + u'\t' + pinyin + u'\n';
+    }
+    return lines;
 }
 
 }  // namespace zilumo::ReviewedReadings

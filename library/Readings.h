@@ -22,6 +22,11 @@ void store(Database &db, const QString &text, const QString &pinyin);
 // Reads "text<TAB>pinyin" lines (UTF-8, "#" comments); throws RuntimeError
 // naming the line of a reading that does not fit its text.
 QHash<QString, QString> readFile(const QString &path);
+QHash<QString, QString> parse(const QString &text, const QString &name);
+// The readings as "text<TAB>pinyin" lines that parse() reads back to them;
+// readings the program would not use (isValidReviewed) or a line cannot hold
+// are left out.
+QString format(const QHash<QString, QString> &readings);
 
 }  // namespace ReviewedReadings
 }  // namespace zilumo

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <limits>
+
 namespace zilumo {
 
 bool SourceRecord::operator==(const SourceRecord &o) const
@@ -34,6 +36,17 @@ int integerField(const QString &value, const QString &field, const QString &name
     const int number = value.trimmed().toInt(&ok);
     if (!ok)
         fault(name, line, QStringLiteral("%1 必须是整数，不能是“%2”").arg(field, value));
+    return number;
+}
+
+int rangedField(const QString &value, const QString &field, int low, int high, const QString &name, int line)
+{
+    const int number = integerField(value, field, name, line);
+    if (number < low || number > high)
+        fault(name, line,
+              high == std::numeric_limits<int>::max()
+                  ? QStringLiteral("%1 至少是 %2，不能是“%3”").arg(field).arg(low).arg(value.trimmed())
+                  : QStringLiteral("%1 必须是 %2 到 %3，不能是“%4”").arg(field).arg(low).arg(high).arg(value.trimmed()));
     return number;
 }
 }  // namespace
@@ -204,6 +217,10 @@ QList<SourceRecord> parse(const QString &text, const QString &name)
     QStringList columns = rows.first().cells;
     for (QString &c : columns)
         c = c.trimmed();
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        if (!columns[k].isEmpty() && columns.indexOf(columns[k]) != k)
+            fault(name, rows.first().line, QStringLiteral("标题行里“%1”这一列出现了两次").arg(columns[k]));
+    }
     for (const QString &required : header()) {
         if (!columns.contains(required))
             fault(name, rows.first().line, QStringLiteral("标题行里没有“%1”这一列").arg(required));
@@ -211,17 +228,23 @@ QList<SourceRecord> parse(const QString &text, const QString &name)
     for (qsizetype k = 1; k < rows.size(); ++k) {
         const QStringList &cells = rows[k].cells;
         const int line = rows[k].line;
+        // Empty cells after the last column are what spreadsheets write;
+        // a value there belongs to no column.
+        for (qsizetype c = columns.size(); c < cells.size(); ++c) {
+            if (!cells[c].trimmed().isEmpty())
+                fault(name, line, QStringLiteral("第 %1 个字段“%2”在标题行的列以外").arg(c + 1).arg(cells[c]));
+        }
         auto cell = [&](const QString &column) {
             const int index = int(columns.indexOf(column));
             return index < cells.size() ? unguarded(cells[index]) : QString();
         };
         SourceRecord r;
         r.line = line;
-        r.grade = integerField(cell(Schema::Grade), Schema::Grade, name, line);
-        r.term = integerField(cell(Schema::Term), Schema::Term, name, line);
-        r.unit = integerField(cell(Schema::Unit), Schema::Unit, name, line);
+        r.grade = rangedField(cell(Schema::Grade), Schema::Grade, 1, 6, name, line);
+        r.term = rangedField(cell(Schema::Term), Schema::Term, 1, 2, name, line);
+        r.unit = rangedField(cell(Schema::Unit), Schema::Unit, 1, std::numeric_limits<int>::max(), name, line);
         r.lesson = cell(Schema::Lesson);
-        r.table = integerField(cell(Schema::CharTable), Schema::CharTable, name, line);
+        r.table = rangedField(cell(Schema::CharTable), Schema::CharTable, 1, 2, name, line);
         // The character, phrases and sentence are stored without the blanks
         // around them, so they are read so: an export gives back what was
         // imported.

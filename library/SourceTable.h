@@ -16,7 +16,7 @@ struct SelectQuery;
 // One record of the library's human-readable source: the plain values of a
 // row of table "word", in file order (which becomes the ID order).
 struct SourceRecord {
-    int grade = 0;
+    int grade = 1;  // 1 to 6, as a table must give it
     int term = 1;
     int unit = 1;
     QString lesson;

@@ -6,13 +6,14 @@
 # build-fuzz/artifacts/.
 #
 #   tools/fuzz.sh SECONDS [TARGET...]    TARGET: settings keyfile registry sourcetable markup
+#                                        package tableimport
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(settings keyfile registry sourcetable markup)
+[[ ${#targets[@]} -gt 0 ]] || targets=(settings keyfile registry sourcetable markup package tableimport)
 build=${ZILUMO_FUZZ_BUILD:-$here/build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 

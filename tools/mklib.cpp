@@ -5,6 +5,7 @@
 //   zilumo-mklib [--keep-existing] [--readings READINGS.tsv] [--titles TITLES.tsv] --out DIR SOURCE.tsv
 //   zilumo-mklib --import DIR SOURCE.tsv
 //   zilumo-mklib --pack DIR OUT.zilumo
+//   zilumo-mklib --install PACKAGE.zilumo LIBRARIES   (a library of the same name is replaced)
 //   zilumo-mklib --export DIR OUT.tsv|OUT.csv [--grade N [--term 1|2] [--unit N] [--lesson L]
 //                [--table 1|2] [--difficult]]
 //   zilumo-mklib --import-lesson DIR --grade G --term T --unit U --lesson L --table 1|2 CHARACTERS
@@ -49,6 +50,7 @@ int usage()
                            "[--edition NAME] --out DIR SOURCE.tsv\n"
                            "       zilumo-mklib --import DIR SOURCE.tsv\n"
                            "       zilumo-mklib --pack DIR OUT.zilumo\n"
+                           "       zilumo-mklib --install PACKAGE.zilumo LIBRARIES\n"
                            "       zilumo-mklib --export DIR OUT.tsv|OUT.csv [--grade N [--term 1|2] [--unit N]\n"
                            "                    [--lesson L] [--table 1|2] [--difficult]]\n"
                            "       zilumo-mklib --import-lesson DIR --grade G --term T --unit U --lesson L "
@@ -292,6 +294,11 @@ int main(int argc, char **argv)
         if (args.size() == 3 && args[0] == QStringLiteral("--pack")) {
             Package::pack(args[1], args[2]);
             Package::read(args[2]);  // the package just written opens
+            return 0;
+        }
+        if (args.size() == 3 && args[0] == QStringLiteral("--install")) {
+            // Replaces a library of the same name without asking.
+            QTextStream(stdout) << Package::install(args[1], args[2], [](const QString &) { return true; }) << "\n";
             return 0;
         }
         if (args.size() == 3 && args[0] == QStringLiteral("--import"))

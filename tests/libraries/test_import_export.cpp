@@ -202,6 +202,16 @@ private Q_SLOTS:
         // never cut to the first.
         QTest::newRow("two characters") << "1\t1\t1\t1\t2\t天地\ttiān\t\t\t\t1\t0"
                                         << "bad.tsv:3: 生字 必须是一个汉字，不能是“天地”";
+        // Numbers outside the books' range, which the lists could not show.
+        QTest::newRow("grade 40000") << "40000\t1\t1\t1\t2\t山\tshān\t\t\t\t1\t0"
+                                     << "bad.tsv:3: 年级 必须是 1 到 6，不能是“40000”";
+        QTest::newRow("term 7") << "1\t7\t1\t1\t2\t山\tshān\t\t\t\t1\t0" << "bad.tsv:3: 学期 必须是 1 到 2，不能是“7”";
+        QTest::newRow("unit 0") << "1\t1\t0\t1\t2\t山\tshān\t\t\t\t1\t0" << "bad.tsv:3: 单元 至少是 1，不能是“0”";
+        QTest::newRow("table 3") << "1\t1\t1\t1\t3\t山\tshān\t\t\t\t1\t0" << "bad.tsv:3: 表12 必须是 1 到 2，不能是“3”";
+        // A value past the last column belongs to none; empty cells there are let be.
+        QTest::newRow("cell beyond the header") << "1\t1\t1\t1\t2\t山\tshān\t\t\t\t1\t0\t\t备注"
+                                                << "bad.tsv:3: 第 14 个字段“备注”在标题行的列以外";
+        QTest::newRow("duplicated column") << "年级\t生字" << "bad.tsv:1: 标题行里“年级”这一列出现了两次";
     }
     void badLinesAreNamedAndNothingIsAdded()
     {
@@ -209,9 +219,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Library library;
         const QList<SourceRecord> before = library.records();
+        // A line of column names goes on the header line.
+        const QString header = line.startsWith(u'年') ? test::sourceHeader().trimmed() + u'\t' + line + u'\n'
+                                                     : test::sourceHeader();
+        const QString rest = header == test::sourceHeader() ? line + u'\n' : QString();
         const QString path = library.write(
             QStringLiteral("bad.tsv"),
-            (test::sourceHeader() + QStringLiteral("1\t1\t1\t1\t2\t木\tmù\t\t\t\t1\t0\n") + line + u'\n').toUtf8());
+            (header + QStringLiteral("1\t1\t1\t1\t2\t木\tmù\t\t\t\t1\t0\n") + rest).toUtf8());
         const QString description =
             failure([&] { SourceTable::importFile(*library.db, FieldCodec(library.keys), path); });
         QVERIFY2(description.endsWith(message), qPrintable(description));

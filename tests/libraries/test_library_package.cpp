@@ -1,7 +1,9 @@
 // Library packages: one made by the library tool opens on a second machine
-// (another home folder) with the same cards, an installed library is
-// replaced only when the user says so, and damaged packages are refused with
-// a clear message and nothing installed.
+// (another home folder) with the same cards, titles, edition and readings in a
+// library built afresh with a key of its own; an installed library is
+// replaced only when the user says so, and whole (a kill leaves the old
+// library or the new one); damaged and old-format packages are refused with a
+// clear message and nothing installed.
 
 #include "app/DataPaths.h"
 #include "app/MdlVar.h"
@@ -12,10 +14,16 @@
 #include "library/LibraryTransfer.h"
 #include "library/MdlDba.h"
 #include "library/Package.h"
+#include "library/Readings.h"
 #include "study/StudySession.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,15 +130,21 @@ private Q_SLOTS:
     void damagedPackagesAreRefused_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("cut short") << "cut";
-        QTest::newRow("one byte changed") << "flip";
-        QTest::newRow("not a package") << "text";
-        QTest::newRow("empty") << "empty";
-        QTest::newRow("library with a foreign key file") << "foreign key";
+        QTest::addColumn<QString>("message");
+        const QString broken = QStringLiteral("字库包“broken.zilumo”已损坏或不是字库包");
+        QTest::newRow("cut short") << "cut" << broken;
+        QTest::newRow("one byte changed") << "flip" << broken;
+        QTest::newRow("not a package") << "text" << broken;
+        QTest::newRow("empty") << "empty" << broken;
+        // The sum fits, the records do not: the table's own check names the line.
+        QTest::newRow("bad record") << "record" << QStringLiteral("字表:3: Type 必须是 0、1 或 2");
+        // The first format carried a library file: refused unopened.
+        QTest::newRow("old format") << "version 1" << QStringLiteral("字库包“broken.zilumo”是旧格式的");
     }
     void damagedPackagesAreRefused()
     {
         QFETCH(QString, damage);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString package = QDir(dir.path()).filePath(QStringLiteral("broken.zilumo"));
@@ -143,21 +157,64 @@ private Q_SLOTS:
             data = "年级\t学期\n";
         else if (damage == u"empty")
             data.clear();
-        if (damage == u"foreign key") {
-            const QString key = QDir(dir.path()).filePath(KeyFileName);
-            LibraryKeys::generate().save(key);
-            Package::write(teachersLibrary(), key, QStringLiteral("class3"), package);
-        } else {
-            writeBytes(package, data);
+        else if (damage == u"record") {
+            Package::Contents contents = Package::read(m_package);
+            contents.records[1].type = 7;
+            data = Package::encode(contents);
+        } else if (damage == u"version 1") {
+            // A library file and its key file, as the first format held them.
+            data.clear();
+            QDataStream out(&data, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << QByteArray("ZILUMO-PACKAGE") << quint32(1) << QStringLiteral("class3") << bytes(teachersLibrary())
+                << bytes(DataPaths::keyFileFor(teachersLibrary()));
+            data += QCryptographicHash::hash(data, QCryptographicHash::Sha256);
         }
+        writeBytes(package, data);
         test::MessageBoxRecorder boxes;
         const QString data_folder = QDir(dir.path()).filePath(QStringLiteral("data"));
         QCOMPARE(Package::openForStart(package, data_folder), QString());
         QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().first().icon, MsgIcon::Stop);
-        QVERIFY2(boxes.boxes().first().text.contains(QStringLiteral("字库包“broken.zilumo”已损坏或不是字库包")),
-                 qPrintable(boxes.boxes().first().text));
+        QVERIFY2(boxes.boxes().first().text.contains(message), qPrintable(boxes.boxes().first().text));
         QVERIFY(!QFileInfo::exists(Package::librariesFolder(data_folder)));
+    }
+
+    // The package carries the library's contents, never its file: what the
+    // teacher's library holds besides them (a trigger here) does not travel,
+    // and the installed library has a key of its own.
+    void anInstalledLibraryIsBuiltAfreshFromTheContents()
+    {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("class4"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(test::makeLibrary(folder, Fixture, QStringLiteral("1 1 1 1 天地人\n1 1 2 3 上下\n")));
+        const QString library = QDir(folder).filePath(LibraryFileName);
+        const LibraryKeys teachersKeys = LibraryKeys::load(DataPaths::keyFileFor(library));
+        {
+            auto db = Database::open(library, teachersKeys.password);
+            LibraryChoice::storeName(*db, QStringLiteral("三年级二班"));
+            ReviewedReadings::store(*db, QStringLiteral("一个"), QStringLiteral("yí gè"));
+            db->execute(QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON word BEGIN DELETE FROM word; END"));
+        }
+        const QString package = QDir(dir.path()).filePath(QStringLiteral("class4.zilumo"));
+        QVERIFY(test::runLibraryTool({QStringLiteral("--pack"), folder, package}));
+
+        const QString libraries = QDir(dir.path()).filePath(QStringLiteral("home/libraries"));
+        const QString installed = Package::install(package, libraries, [](const QString &) { return false; });
+        const LibraryKeys keys = LibraryKeys::load(DataPaths::keyFileFor(installed));
+        QVERIFY(keys.password != teachersKeys.password);
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther;
+        QVERIFY(!(QFileInfo(DataPaths::keyFileFor(installed)).permissions() & others));
+        QCOMPARE(cards(installed), cards(library));
+        auto db = Database::open(installed, keys.password);
+        QCOMPARE(LibraryChoice::storedName(*db), QStringLiteral("三年级二班"));
+        QCOMPARE(LessonTitles::load(*db).title(1, 1, 2, QStringLiteral("3")), QStringLiteral("上下"));
+        QCOMPARE(ReviewedReadings::load(*db).value(QStringLiteral("一个")), QStringLiteral("yí gè"));
+        auto triggers =
+            db->openForwardOnly(SelectQuery{QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {}});
+        QVERIFY(triggers->eof());
     }
 
     void aShippedLibraryIsCopiedOnFirstChoiceAndNeverOverwritten()
@@ -261,6 +318,49 @@ private Q_SLOTS:
         LibraryTransfer::discardNewLibrary(second);
         QVERIFY(!QFileInfo::exists(second));
         QCOMPARE(bytes(sibling), QByteArray("keep"));
+    }
+
+    // Killed at any moment, an install over a same-name library leaves the
+    // old library with its key and marks or the new one, and nothing that the
+    // next run does not clear away.
+    void aKilledInstallLeavesTheOldLibraryOrTheNew()
+    {
+        QTemporaryDir dir;
+        const QString libraries = QDir(dir.path()).filePath(QStringLiteral("libraries"));
+        const QStringList arguments{QStringLiteral("--install"), m_package, libraries};
+        const QString target = QDir(libraries).filePath(QStringLiteral("class3/CnWord.mdb"));
+        QVERIFY(test::runLibraryTool(arguments));
+        const QStringList fresh = cards(target);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(test::runLibraryTool(arguments));
+        const int span = int(timer.elapsed());
+        int keptOld = 0, tookNew = 0;
+        for (int round = 0; round < 20; ++round) {
+            {
+                auto db = Database::open(target, LibraryKeys::load(DataPaths::keyFileFor(target)).password);
+                db->execute(QStringLiteral("UPDATE word SET 难字=1"));
+            }
+            const QStringList marked = cards(target);
+            QVERIFY(marked != fresh);
+            QProcess tool;
+            tool.start(QStringLiteral(ZILUMO_MKLIB), arguments);
+            QVERIFY(tool.waitForStarted());
+            QTest::qWait(int(QRandomGenerator::global()->bounded(span + 1)));
+            tool.kill();
+            tool.waitForFinished();
+            Package::recoverInstalls(libraries);
+            QCOMPARE(QDir(libraries).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("class3")});
+            const QStringList now = cards(target);
+            if (now == marked) {
+                ++keptOld;
+            } else {
+                QCOMPARE(now, fresh);
+                ++tookNew;
+            }
+        }
+        qInfo("killed installs: %d kept the old library, %d gave the new one", keptOld, tookNew);
     }
 
     void theToolRefusesAFolderWithoutALibrary()

@@ -230,6 +230,9 @@ private Q_SLOTS:
             test::control<QAction>(*teacher.window, "mnShareLibrary")->trigger();
             QVERIFY2(lastBox(teacher).contains(QStringLiteral("已写成字库包")), qPrintable(lastBox(teacher)));
             shared = recordsOf(DataPaths::libraryFile());
+            // The teacher's library file itself, sent as it is.
+            QVERIFY(QFile::copy(DataPaths::libraryFile(), outside.filePath(LibraryFileName)));
+            QVERIFY(QFile::copy(DataPaths::keyFileFor(DataPaths::libraryFile()), outside.filePath(KeyFileName)));
         }
         DataPaths::setLibraryFile(QString());
         // Another home: a parent's machine with another default library.
@@ -244,6 +247,13 @@ private Q_SLOTS:
         QVERIFY(DataPaths::libraryFile().startsWith(Package::librariesFolder(parent.folder->path())));
         QCOMPARE(recordsOf(DataPaths::libraryFile()), shared);
         QCOMPARE(parent.character(), QStringLiteral("一"));
+
+        // A library file from elsewhere is refused unopened: it comes as a package.
+        const QString installed = DataPaths::libraryFile();
+        FileAnswers foreign({outside.filePath(LibraryFileName)});
+        test::control<QAction>(*parent.window, "mnLibrary")->trigger();
+        QVERIFY2(lastBox(parent).contains(QStringLiteral("是别处来的字库文件")), qPrintable(lastBox(parent)));
+        QCOMPARE(DataPaths::libraryFile(), installed);
     }
 
     void aJobShowsItsProgressAndStopsWhenCancelled()

@@ -91,6 +91,12 @@ void frmMain::mnLibrary_Click()
             switchLibrary(installed);
         return;
     }
+    if (!LibraryChoice::isOwnLibrary(chosen, QCoreApplication::applicationDirPath(), Program::folder())
+        && chooser.chosen().shippedFrom.isEmpty()) {
+        msgBox(LibraryChoice::foreignLibraryMessage(chosen), QStringLiteral("选择字库"), MsgButtons::Ok,
+               MsgIcon::Exclamation);
+        return;
+    }
     try {
         switchLibrary(LibraryChoice::prepare(chooser.chosen()));
     } catch (const RuntimeError &error) {
