@@ -137,6 +137,37 @@ QList<Row> splitRows(const QString &text, const QString &name)
     return rows;
 }
 
+// A cell a spreadsheet would take for a formula (it begins with = + - @, a
+// tab or a carriage return) is written after an apostrophe, which
+// spreadsheets show as text; so is a cell of apostrophes before such a
+// beginning, so that reading takes exactly one apostrophe off again.
+bool looksLikeFormula(QStringView cell)
+{
+    qsizetype i = 0;
+    while (i < cell.size() && cell[i] == u'\'')
+        ++i;
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    return i < cell.size() && starts.contains(cell[i]);
+}
+
+QString guarded(const QString &cell) { return looksLikeFormula(cell) ? u'\'' + cell : cell; }
+
+QString unguarded(const QString &cell)
+{
+    return cell.startsWith(u'\'') && looksLikeFormula(QStringView(cell).mid(1)) ? cell.mid(1) : cell;
+}
+
+// The number of characters of a text, a pair of surrogates counted once.
+qsizetype characterCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
 QString quoted(const QString &cell, QChar separator)
 {
     if (!cell.contains(separator) && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
@@ -182,7 +213,7 @@ QList<SourceRecord> parse(const QString &text, const QString &name)
         const int line = rows[k].line;
         auto cell = [&](const QString &column) {
             const int index = int(columns.indexOf(column));
-            return index < cells.size() ? cells[index] : QString();
+            return index < cells.size() ? unguarded(cells[index]) : QString();
         };
         SourceRecord r;
         r.line = line;
@@ -191,16 +222,22 @@ QList<SourceRecord> parse(const QString &text, const QString &name)
         r.unit = integerField(cell(Schema::Unit), Schema::Unit, name, line);
         r.lesson = cell(Schema::Lesson);
         r.table = integerField(cell(Schema::CharTable), Schema::CharTable, name, line);
-        r.character = cell(Schema::Character);
+        // The character, phrases and sentence are stored without the blanks
+        // around them, so they are read so: an export gives back what was
+        // imported.
+        r.character = cell(Schema::Character).trimmed();
         if (r.character.trimmed().isEmpty())
             fault(name, line, QStringLiteral("缺少%1").arg(Schema::Character));
         r.pinyin = cell(Schema::Pinyin);
-        r.phrases = cell(Schema::Phrases);
-        r.sentence = cell(Schema::Sentence);
+        r.phrases = cell(Schema::Phrases).trimmed();
+        r.sentence = cell(Schema::Sentence).trimmed();
         r.similar = cell(Schema::Similar);
         r.type = integerField(cell(Schema::Type), Schema::Type, name, line);
         if (r.type < 0 || r.type > 2)
             fault(name, line, QStringLiteral("%1 必须是 0、1 或 2，不能是“%2”").arg(Schema::Type, cell(Schema::Type)));
+        // A Chinese record is one character: the library keeps no more.
+        if (r.type == 1 && characterCount(r.character) != 1)
+            fault(name, line, QStringLiteral("%1 必须是一个汉字，不能是“%2”").arg(Schema::Character, r.character));
         const QString difficult = cell(Schema::Difficult);
         r.difficult = difficult.trimmed().isEmpty() ? 0 : integerField(difficult, Schema::Difficult, name, line);
         records << r;
@@ -226,7 +263,7 @@ QString format(const QList<SourceRecord> &records, Separator separator)
                                    r.sentence, r.similar, QString::number(r.type), QString::number(r.difficult)};
         QStringList written;
         for (const QString &c : cells)
-            written << quoted(c, sep);
+            written << quoted(guarded(c), sep);
         text += written.join(sep) + u'\n';
     }
     return text;

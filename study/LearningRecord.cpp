@@ -22,6 +22,10 @@ QString markName(LearningMark mark)
         return QStringLiteral("难字");
     case LearningMark::NotDifficult:
         return QStringLiteral("非难字");
+    case LearningMark::WrittenRight:
+        return QStringLiteral("写对");
+    case LearningMark::WrittenWrong:
+        return QStringLiteral("写错");
     }
     return {};
 }
@@ -76,15 +80,17 @@ std::map<qint64, ReviewState> LearningRecord::states() const
     ensureTable();
     std::map<qint64, ReviewState> result;
     auto rows = m_db->openForwardOnly(QStringLiteral("SELECT ID, 日期, 标记 FROM learning ORDER BY 序号"));
-    const QString right = markName(LearningMark::Right);
-    const QString wrong = markName(LearningMark::Wrong);
+    // A card written on the grid is reviewed as in a dictation.
+    const QStringList right{markName(LearningMark::Right), markName(LearningMark::WrittenRight)};
+    const QStringList wrong{markName(LearningMark::Wrong), markName(LearningMark::WrittenWrong)};
     for (; !rows->eof(); rows->moveNext()) {
         const QString what = rows->fieldText(2);
-        if (what != right && what != wrong)
+        const bool isRight = right.contains(what);
+        if (!isRight && !wrong.contains(what))
             continue;
         const qint64 id = rows->field(0).toLongLong();
         const QDate day = QDate::fromString(rows->fieldText(1), Qt::ISODate);
-        result[id] = advance(result[id], what == right, day);
+        result[id] = advance(result[id], isRight, day);
     }
     return result;
 }

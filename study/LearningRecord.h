@@ -12,8 +12,9 @@ namespace zilumo {
 class Database;
 
 // What happened to a card: right or wrong in a dictation, marked or unmarked
-// as 难字.
-enum class LearningMark { Right, Wrong, Difficult, NotDifficult };
+// as 难字, written on the grid right or wrong (judged stroke by stroke). A
+// written mark counts in the schedule as a dictation's mark does.
+enum class LearningMark { Right, Wrong, Difficult, NotDifficult, WrittenRight, WrittenWrong };
 
 // A card's place in the spaced schedule, replayed from its marks.
 struct ReviewState {

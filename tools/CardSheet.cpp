@@ -66,7 +66,8 @@ QImage sheet(const QList<QImage> &cards, const QStringList &captions, const QStr
 
 namespace zilumo {
 
-void saveCardSheets(StudySession &session, const QString &outFolder, int wanted)
+void saveCardSheets(StudySession &session, const QString &outFolder, int wanted, const QString &prefix,
+                    const QString &edition)
 {
     MdlVar &state = session.state();
     const CardColors colors{state.settings.CardBackColor, state.settings.CardForeColor, state.settings.GridColor};
@@ -110,8 +111,9 @@ void saveCardSheets(StudySession &session, const QString &outFolder, int wanted)
                 painter.end();
                 cards << card;
             }
-            const QString name = QStringLiteral("cards-%1-%2.png").arg(grade).arg(term);
-            sheet(cards, captions, termTitle(grade, term) + QStringLiteral("：随机%1张卡片").arg(cards.size()))
+            const QString name = QStringLiteral("%1-%2-%3.png").arg(prefix).arg(grade).arg(term);
+            const QString title = (edition.isEmpty() ? QString() : edition + u' ') + termTitle(grade, term);
+            sheet(cards, captions, title + QStringLiteral("：随机%1张卡片").arg(cards.size()))
                 .save(QDir(outFolder).filePath(name));
         }
     }

@@ -64,6 +64,7 @@ REVIEWED = {
     "盛水": "chéng shuǐ", "盛汤": "chéng tāng", "累了": "lèi le", "很累": "hěn lèi", "嚷道": "rǎng dào",
     "扎风筝": "zā fēng zheng", "踏着": "tà zhe", "抢着": "qiǎng zhe", "驮着": "tuó zhe",
     "逮老鼠": "dǎi lǎo shǔ", "一泡尿": "yì pāo niào", "倒是": "dào shì",
+    "春燕": "chūn yàn", "颇有": "pō yǒu",
 }
 STROKE_BLOCK = range(0x31C0, 0x31F0)
 SINGLE_STROKES = set("一丨丿丶乙亅乚乛")
@@ -131,8 +132,14 @@ def is_radical_of(part: str, char: str, unihan: libsuggest.Unihan) -> bool:
     return radical.rstrip("'") == own[0] and int(strokes or 0) == 0
 
 
+# Readings the books use that Unihan's fields lack, checked by hand against
+# the lesson texts and a dictionary: 一乘轿子, 呵 as 啊, 哇喇, 夫 as a particle
+# of classical texts, 霓裳.
+REVIEWED_READINGS = {"乘": ["shèng"], "呵": ["ā"], "喇": ["lā"], "夫": ["fú"], "裳": ["cháng"]}
+
+
 def readings(char: str, unihan: libsuggest.Unihan) -> list[str]:
-    found = list(unihan.readings(char))
+    found = list(unihan.readings(char)) + [r for r in REVIEWED_READINGS.get(char, []) if r not in unihan.readings(char)]
     for value in unihan.field(char, "kMandarin").split():
         if value not in found:
             found.append(value)

@@ -29,10 +29,10 @@ suggestions:
           characters met so far first.
 
 造句 is never generated: sentences are written by hand, in the table itself or
-in a sentence file (--sentences, may be repeated): one line per 写字表
-character, "生字<TAB>拼音<TAB>组词<TAB>造句", which fills the 造句 (and, when
-given, the 组词) of the 表2 records of that character and reading whose field
-is still empty. A reading given in
+in a sentence file (--sentences, may be repeated; one per term, named "3-1.tsv"):
+one line per 写字表 character, "生字<TAB>拼音<TAB>组词<TAB>造句", which fills the
+造句 (and, when given, the 组词) of the 表2 records of that character and
+reading whose field is still empty, those of the file's own term first. A reading given in
 the curriculum replaces the one in the table; --refresh 组词 (or 相近字, 拼音)
 replaces kept values of that field with new suggestions. The comment above
 the table's header is the default library's unless --comment names a text
@@ -514,11 +514,13 @@ def read_table(path: Path) -> list[Record]:
     return records
 
 
-def read_sentences(paths: list[Path]) -> dict[tuple[str, str], tuple[str, str]]:
-    """(生字, 拼音) -> (组词, 造句) from sentence files; a character written twice
-    in one reading must have the same sentence."""
-    written: dict[tuple[str, str], tuple[str, str]] = {}
+def read_sentences(paths: list[Path]) -> dict[tuple, tuple[str, str]]:
+    """(生字, 拼音) -> (组词, 造句) from sentence files, and the same under
+    (年级, 学期, 生字, 拼音) for a file named after its term ("3-1.tsv"), so that a
+    character of the 写字表 of two terms can have a sentence in each."""
+    written: dict[tuple, tuple[str, str]] = {}
     for path in paths:
+        term = re.fullmatch(r"(\d)-(\d)", path.stem)
         for number, raw in enumerate(path.read_text(encoding="utf-8-sig").splitlines(), 1):
             if not raw.strip() or raw.startswith("#"):
                 continue
@@ -526,10 +528,9 @@ def read_sentences(paths: list[Path]) -> dict[tuple[str, str], tuple[str, str]]:
             if len(cells) != 4 or not cells[0] or not cells[1] or not cells[3]:
                 raise SystemExit(f"{path}:{number}: expected 生字 拼音 组词 造句, tab-separated")
             key = (cells[0], unicodedata.normalize("NFC", cells[1]))
-            value = (cells[2], cells[3])
-            if key in written and written[key][1] != value[1]:
-                raise SystemExit(f"{path}:{number}: {cells[0]}({cells[1]}) has another sentence already")
-            written[key] = value
+            written.setdefault(key, (cells[2], cells[3]))
+            if term:
+                written[(int(term.group(1)), int(term.group(2))) + key] = (cells[2], cells[3])
     return written
 
 
@@ -621,7 +622,9 @@ def main() -> int:
                 r.similar = old.similar
         if r.type != 1:
             continue
-        own = written.get((r.character, unicodedata.normalize("NFC", r.pinyin))) if r.table == 2 else None
+        reading = unicodedata.normalize("NFC", r.pinyin)
+        own = (written.get((r.grade, r.term, r.character, reading)) or written.get((r.character, reading))
+               if r.table == 2 else None)
         if own:
             own_phrases, own_sentence = own
             if not r.phrases and own_phrases:

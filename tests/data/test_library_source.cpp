@@ -216,6 +216,22 @@ QStringList incompleteRecords(const QList<SourceRecord> &records)
     return faults;
 }
 
+// The second syllable of a word that the books print in the neutral tone
+// (衣裳, 钥匙, 萝卜, 疙瘩): one of the card's phrases reads the character so.
+bool readsNeutral(const SourceRecord &r)
+{
+    for (const QString &phrase : r.phrases.split(ListSeparator, Qt::SkipEmptyParts)) {
+        const auto syllables = reference().phrases.constFind(phrase);
+        if (syllables == reference().phrases.constEnd())
+            continue;
+        for (qsizetype i = 1; i < phrase.size() && i < syllables->size(); ++i) {
+            if (QStringView(phrase).mid(i, 1) == r.character && syllables->at(i) == r.pinyin)
+                return true;
+        }
+    }
+    return false;
+}
+
 QStringList pinyinWithoutToneMarks(const QList<SourceRecord> &records)
 {
     static const QString marked = QStringLiteral("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ");
@@ -230,7 +246,7 @@ QStringList pinyinWithoutToneMarks(const QList<SourceRecord> &records)
         qsizetype marks = 0;
         for (const QChar c : r.pinyin)
             marks += marked.contains(c) ? 1 : 0;
-        const bool neutral = marks == 0 && NeutralToneCharacters.contains(r.character);
+        const bool neutral = marks == 0 && (NeutralToneCharacters.contains(r.character) || readsNeutral(r));
         if (!syllable.match(r.pinyin).hasMatch() || (marks != 1 && !neutral))
             faults << where(r) + QStringLiteral(": pinyin \"%1\" is not one syllable with its tone mark").arg(r.pinyin);
     }
@@ -281,8 +297,9 @@ QStringList wrongSentences(const QList<SourceRecord> &records)
         const bool wanted = r.type == 1 && r.table == 2;
         if (!wanted && !r.sentence.isEmpty())
             faults << where(r) + QStringLiteral(": only 表2 characters have a sentence");
-        if (wanted && (!r.sentence.contains(r.character) || !r.sentence.endsWith(u'。')))
-            faults << where(r) + QStringLiteral(": sentence \"%1\" lacks the character or the full stop").arg(r.sentence);
+        static const QString ends = QStringLiteral("。！？");
+        if (wanted && (!r.sentence.contains(r.character) || r.sentence.isEmpty() || !ends.contains(r.sentence.back())))
+            faults << where(r) + QStringLiteral(": sentence \"%1\" lacks the character or the closing 。！？").arg(r.sentence);
     }
     return faults;
 }
@@ -514,6 +531,9 @@ private Q_SLOTS:
         QTest::newRow("neutral tone only for particles")
             << Check(pinyinWithoutToneMarks) << QStringLiteral("1\t1\t4\t1\t2\t了\tle\t好了\t秋天来了。\t\t1\t0\n")
             << QStringLiteral("1\t1\t1\t1\t2\t天\ttian\t今天\t今天是晴天。\t\t1\t0\n");
+        QTest::newRow("neutral tone of a word's second syllable")
+            << Check(pinyinWithoutToneMarks) << QStringLiteral("3\t1\t1\t2\t1\t裳\tshang\t衣裳\t\t\t1\t0\n")
+            << QStringLiteral("1\t1\t1\t1\t1\t天\ttian\t今天\t\t\t1\t0\n");
         QTest::newRow("duplicate") << Check(duplicatesInLessonTable)
                                    << good + QStringLiteral("1\t1\t1\t识字1\t1\t天\ttiān\t今天\t\t\t1\t0\n")
                                    << good + good;
@@ -521,7 +541,8 @@ private Q_SLOTS:
                                  << QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t今天，白云\t今天是晴天。\t\t1\t0\n");
         QTest::newRow("half-width comma") << Check(phrasesWithoutTheirCharacter) << good
                                           << QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t今天,天空\t今天是晴天。\t\t1\t0\n");
-        QTest::newRow("sentence stop") << Check(wrongSentences) << good
+        QTest::newRow("sentence stop") << Check(wrongSentences)
+                                       << QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t今天\t今天天气真好！\t\t1\t0\n")
                                        << QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t今天\t今天是晴天\t\t1\t0\n");
         QTest::newRow("sentence character") << Check(wrongSentences) << good
                                             << QStringLiteral("1\t1\t1\t1\t2\t天\ttiān\t今天\t我是小学生。\t\t1\t0\n");

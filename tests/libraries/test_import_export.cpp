@@ -121,6 +121,55 @@ private Q_SLOTS:
         }
     }
 
+    // Cells a spreadsheet would run as formulas are written as text (after an
+    // apostrophe), and the table read back through a library gives the same
+    // records; blanks around the character, phrases and sentence are read as
+    // the library stores them.
+    void formulaCellsAreWrittenAsTextAndReadBack()
+    {
+        const QStringList cells = {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("=HYPERLINK(\"x\")"),
+                                   QStringLiteral("+1+1"), QStringLiteral("@SUM(1)"), QStringLiteral("-2+3"),
+                                   QStringLiteral("'=already"), QStringLiteral("'plain"), QStringLiteral("''"),
+                                   QStringLiteral("天，地")};
+        QList<SourceRecord> records;
+        for (const QString &cell : cells) {
+            SourceRecord r;
+            r.character = QStringLiteral("天");
+            r.pinyin = cell;
+            r.phrases = cell;
+            r.sentence = cell;
+            r.similar = cell;
+            r.lesson = cell;
+            records << r;
+        }
+        for (auto separator : {SourceTable::Separator::Tab, SourceTable::Separator::Comma}) {
+            const QString text = SourceTable::format(records, separator);
+            for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
+                const QChar sep = separator == SourceTable::Separator::Tab ? u'\t' : u',';
+                for (QString field : line.split(sep)) {
+                    if (field.startsWith(u'"'))
+                        field = field.mid(1);
+                    QVERIFY2(!QStringLiteral("=+-@").contains(field.left(1)), qPrintable(line));
+                }
+            }
+            const QList<SourceRecord> back = SourceTable::parse(text, QStringLiteral("t"));
+            QCOMPARE(back.size(), records.size());
+            for (qsizetype i = 0; i < back.size(); ++i)
+                QVERIFY2(back[i] == records[i], qPrintable(cells[i]));
+        }
+        Library library;
+        const QString path = library.write(QStringLiteral("blanks.tsv"),
+                                           (test::sourceHeader()
+                                            + QStringLiteral("1\t1\t1\t1\t2\t 山 \tshān\t 大山 \t 山很高。 \t\t1\t0\n"))
+                                               .toUtf8());
+        const QList<SourceRecord> read = SourceTable::read(path);
+        SourceTable::importFile(*library.db, FieldCodec(library.keys), path);
+        const QList<SourceRecord> stored = library.records();
+        QCOMPARE(stored.last().character, QStringLiteral("山"));
+        QCOMPARE(stored.last().phrases, read.last().phrases);
+        QCOMPARE(stored.last().sentence, read.last().sentence);
+    }
+
     void gb18030FilesAreRecognised()
     {
         Library library;
@@ -149,6 +198,10 @@ private Q_SLOTS:
                                       << "bad.tsv:3: Type 必须是 0、1 或 2，不能是“7”";
         QTest::newRow("unclosed quote") << "1\t1\t1\t1\t2\t山\t\"shān\t\t\t\t1\t0"
                                         << "bad.tsv:3: 引号开始的字段没有结束引号";
+        // The library keeps one character a Chinese record: two are refused,
+        // never cut to the first.
+        QTest::newRow("two characters") << "1\t1\t1\t1\t2\t天地\ttiān\t\t\t\t1\t0"
+                                        << "bad.tsv:3: 生字 必须是一个汉字，不能是“天地”";
     }
     void badLinesAreNamedAndNothingIsAdded()
     {

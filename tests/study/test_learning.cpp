@@ -275,6 +275,35 @@ private Q_SLOTS:
                                     QStringLiteral("第6单元 9 0/0/1")}));
     }
 
+    // Marks of a character written on the grid count in the schedule, the
+    // progress and the daily review as a dictation's marks do, and mix with
+    // them.
+    void writtenMarksCountAsDictation()
+    {
+        Session f;
+        f.dictate(Day1, QStringLiteral("长"), QStringLiteral("对"));
+        const QList<DictationItem> items = f.items();
+        const auto id = [&](const QString &character) {
+            return std::find_if(items.begin(), items.end(), [&](const DictationItem &i) {
+                       return i.character == character;
+                   })->id;
+        };
+        LearningRecord &record = f.session.learning();
+        for (int day = 1; day <= 3; ++day)
+            record.mark(id(QStringLiteral("长")), QStringLiteral("长"), LearningMark::WrittenRight, Day1.addDays(day));
+        record.mark(id(QStringLiteral("大")), QStringLiteral("大"), LearningMark::WrittenRight, Day1);
+        record.mark(id(QStringLiteral("大")), QStringLiteral("大"), LearningMark::WrittenWrong, Day1.addDays(1));
+        QCOMPARE(record.state(id(QStringLiteral("长"))).box, ReviewState::MasteredBox);
+        QCOMPARE(record.state(id(QStringLiteral("大"))).box, 0);
+        QCOMPARE(f.dueCharacters(Day1.addDays(2)), QStringLiteral("大"));
+        const QList<ProgressRow> rows = learningProgress(*f.state.LibraryDb, record.states());
+        QStringList seen;
+        for (const ProgressRow &row : rows)
+            seen << QStringLiteral("%1 %2/%3/%4").arg(row.title()).arg(row.mastered).arg(row.learning).arg(row.notSeen);
+        QCOMPARE(seen, (QStringList{QStringLiteral("一年级上学期 1/1/2"), QStringLiteral("第6单元 8 1/1/1"),
+                                    QStringLiteral("第6单元 9 0/0/1")}));
+    }
+
     void killBetweenMarksLosesNoMark()
     {
         Session f;
