@@ -40,6 +40,15 @@ std::optional<WritingSession::Hint> WritingSession::hint() const
     return h;
 }
 
+QList<int> WritingSession::missedStrokes() const
+{
+    QList<int> missed;
+    for (int k = 0; k < m_misses.size(); ++k)
+        if (m_misses[k] > 0)
+            missed << k;
+    return missed;
+}
+
 bool WritingSession::neededHint() const
 {
     return std::any_of(m_misses.begin(), m_misses.end(), [](int m) { return m >= MissesForHint; });

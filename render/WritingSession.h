@@ -54,6 +54,11 @@ public:
     std::optional<Hint> hint() const;
     // A stroke that needed a hint makes the character written wrong.
     bool neededHint() const;
+    // The strokes (0-based) missed at least once before they were written.
+    QList<int> missedStrokes() const;
+    // A dictation's verdict: right when every stroke was accepted and at most
+    // one stroke needed a second try (one miss in all).
+    bool rightInDictation() const { return isComplete() && result().misses <= 1; }
     // The learning record's mark for a complete character.
     LearningMark mark() const { return neededHint() ? LearningMark::WrittenWrong : LearningMark::WrittenRight; }
 

@@ -75,23 +75,60 @@ void DictationRun::reveal()
 
 void DictationRun::mark(bool right)
 {
-    const DictationItem item = current();
-    const QDate day = m_session.today();
-    LearningRecord &record = m_session.learning();
-    record.mark(item.id, item.character, right ? LearningMark::Right : LearningMark::Wrong, day);
-    if (right) {
-        ++m_right;
-        if (m_leaveDifficult && item.difficult
-            && record.state(item.id).rightDays >= LearningRecord::RightDaysToLeaveDifficult) {
-            m_session.markDifficultById(item.id, item.character, false);
-            m_items[m_index].difficult = false;
-            m_leftDifficult << item;
-        }
-    } else {
-        m_misses << item;
-    }
+    (void)current();  // none after the last card
+    m_marks << right;
     ++m_index;
     m_revealed = false;
+    if (m_keepMarks)
+        recount();
+    else
+        storeMarks();
+}
+
+std::optional<bool> DictationRun::markAt(int i) const
+{
+    if (i < 0 || i >= m_marks.size())
+        return std::nullopt;
+    return m_marks.at(i);
+}
+
+bool DictationRun::changeMark(int i, bool right)
+{
+    if (i < m_stored || i >= m_marks.size())
+        return false;
+    m_marks[i] = right;
+    recount();
+    return true;
+}
+
+void DictationRun::storeMarks()
+{
+    for (; m_stored < m_marks.size(); ++m_stored)
+        store(m_stored);
+    recount();
+}
+
+void DictationRun::store(qsizetype i)
+{
+    const DictationItem item = m_items.at(i);
+    const bool right = m_marks.at(i);
+    LearningRecord &record = m_session.learning();
+    record.mark(item.id, item.character, right ? LearningMark::Right : LearningMark::Wrong, m_session.today());
+    if (right && m_leaveDifficult && item.difficult
+        && record.state(item.id).rightDays >= LearningRecord::RightDaysToLeaveDifficult) {
+        m_session.markDifficultById(item.id, item.character, false);
+        m_items[i].difficult = false;
+        m_leftDifficult << item;
+    }
+}
+
+void DictationRun::recount()
+{
+    m_right = int(std::count(m_marks.begin(), m_marks.end(), true));
+    m_misses.clear();
+    for (qsizetype i = 0; i < m_marks.size(); ++i)
+        if (!m_marks.at(i))
+            m_misses << m_items.at(i);
 }
 
 QString DictationRun::scoreText() const
@@ -101,12 +138,14 @@ QString DictationRun::scoreText() const
 
 void DictationRun::markMissesDifficult()
 {
-    for (DictationItem &miss : m_misses) {
-        if (!miss.difficult) {
-            m_session.markDifficultById(miss.id, miss.character, true);
-            miss.difficult = true;
+    for (qsizetype i = 0; i < m_marks.size(); ++i) {
+        DictationItem &item = m_items[i];
+        if (!m_marks.at(i) && !item.difficult) {
+            m_session.markDifficultById(item.id, item.character, true);
+            item.difficult = true;
         }
     }
+    recount();
 }
 
 }  // namespace zilumo

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zilumo {
 
@@ -51,9 +52,23 @@ public:
     QString currentPrompt() const;
     bool revealed() const { return m_revealed; }
     void reveal();
-    // Marks the current card right or wrong, stores it and moves on.
+    // Marks the current card right or wrong, stores it (unless marks are
+    // kept) and moves on.
     void mark(bool right);
     void end() { m_ended = true; }
+
+    // Marks kept in the run until storeMarks(), as when the program marks
+    // what the child wrote and a parent may still change a mark: mark() then
+    // stores nothing and changeMark() changes a kept mark.
+    void setKeepMarks(bool on) { m_keepMarks = on; }
+    // The item asked at position i (0-based) and the mark it was given, if any.
+    const DictationItem &item(int i) const { return m_items.at(i); }
+    std::optional<bool> markAt(int i) const;
+    // Changes the kept mark of item i; false for an item not marked yet or
+    // whose mark is stored.
+    bool changeMark(int i, bool right);
+    // Stores the marks not stored yet in the learning record.
+    void storeMarks();
 
     int marked() const { return m_right + int(m_misses.size()); }
     int right() const { return m_right; }
@@ -68,12 +83,18 @@ public:
     StudySession &session() const { return m_session; }
 
 private:
+    void store(qsizetype i);
+    void recount();
+
     StudySession &m_session;
     QList<DictationItem> m_items;
     qsizetype m_index = 0;
     bool m_revealed = false;
     bool m_ended = false;
     bool m_leaveDifficult = true;
+    bool m_keepMarks = false;
+    QList<bool> m_marks;      // the mark of each item asked, in order
+    qsizetype m_stored = 0;   // how many of them are stored
     int m_right = 0;
     QList<DictationItem> m_misses;
     QList<DictationItem> m_leftDifficult;

@@ -6,8 +6,11 @@
 // (speech.png, which needs a sound output: run under
 // tools/with-sound-server.sh) and the library editor browsing and editing
 // (with 取消 and the suggestions), the progress window (学习进度) after marks
-// written for the first unit, and the dictation window (听写) with a card
-// shown. The marks go into the library: run with QT_QPA_PLATFORM=offscreen
+// written for the first unit, the dictation window (听写) with a card
+// shown, 写一写 in the middle of a character with a stroke refused
+// (writing.png) and the summary of a dictation written on the grid and
+// marked by the program, beside the window's list of marks
+// (dictation-writing.png). The marks go into the library: run with QT_QPA_PLATFORM=offscreen
 // on a copy of a program folder holding a library, never on the one to be kept.
 //
 //   zilumo-shots PROGRAM_FOLDER OUT_FOLDER
@@ -31,23 +34,56 @@
 #include "ui/frames/frmSplash.h"
 #include "ui/libraries/LibraryChooser.h"
 #include "ui/tree/frmTreeContent.h"
+#include "ui/writing/WritingSurface.h"
+#include "render/StrokeData.h"
 #include "speech/SpVoice.h"
 #include "ui/speech/SpeechController.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zilumo;
+
+namespace {
+
+// Writes stroke k of the surface's character with the mouse along the stroke
+// data's median (1024 units, y up from 900), backwards when asked.
+void writeStroke(WritingSurface &surface, int k, bool backwards = false)
+{
+    const QRectF box = surface.gridRect();
+    QList<QPointF> points;
+    for (const QPointF &p : StrokeData::shipped().strokes(surface.session()->character()).medians.value(k))
+        points << box.topLeft() + QPointF(p.x() / 1024.0, (900.0 - p.y()) / 1024.0) * box.width();
+    if (points.isEmpty())
+        return;
+    if (backwards)
+        std::reverse(points.begin(), points.end());
+    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, surface.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&surface, &event);
+    };
+    send(QEvent::MouseButtonPress, points.first(), Qt::LeftButton, Qt::LeftButton);
+    for (const QPointF &p : points.mid(1))
+        send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, points.last(), Qt::LeftButton, Qt::NoButton);
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -169,6 +205,64 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     dictation->grab().save(QDir(args[1]).filePath(QStringLiteral("dictation.png")));
     shell.StopSpeakCommand();
+    const auto closeSummary = Windows::setModalHandler([](QDialog *) { return int(QDialog::Accepted); });
+    dictation->findChild<QPushButton *>(QStringLiteral("cmdEnd"))->click();
+
+    // 写一写 on the first card of four strokes or more: two strokes written,
+    // the third one backwards (refused, drawn at once while it fades).
+    for (int position = 0; position < session.count(); ++position) {
+        session.move(MoveToPosition, position);
+        if (StrokeData::shipped().strokes(session.card().CurCharacter).medians.size() >= 4)
+            break;
+    }
+    shell.showSessionCard();
+    window.findChild<QPushButton *>(QStringLiteral("cmdWrite"))->click();
+    if (auto *surface = window.findChild<WritingSurface *>(QStringLiteral("writingSurface")); surface && surface->isVisible()) {
+        writeStroke(*surface, 0);
+        writeStroke(*surface, 1);
+        writeStroke(*surface, 2, true);
+        window.grab().save(QDir(args[1]).filePath(QStringLiteral("writing.png")));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(surface, &escape);
+    }
+    session.move(MoveToPosition, 0);
+    shell.showSessionCard();
+
+    // A dictation written on the grid: four characters, the second with one
+    // stroke tried twice (right), the third with two (wrong), then 结束; the
+    // summary beside the window's list of the program's marks.
+    window.findChild<QPushButton *>(QStringLiteral("cmdDictation"))->click();
+    dictation->findChild<QCheckBox *>(QStringLiteral("chkWriteOnGrid"))->click();
+    dictation->findChild<QPushButton *>(QStringLiteral("cmdStart"))->click();
+    auto *grid = dictation->findChild<WritingSurface *>(QStringLiteral("writingGrid"));
+    for (int asked = 0; asked < 4 && grid->isVisible() && grid->session(); ++asked) {
+        const int strokes = grid->session()->strokeCount();
+        for (int k = 0; k < strokes; ++k) {
+            if ((asked == 1 && k == 0) || (asked == 2 && k < 2))
+                writeStroke(*grid, k, true);
+            writeStroke(*grid, k);
+        }
+    }
+    QApplication::processEvents();
+    const QImage marks = dictation->grab().toImage();
+    Windows::setModalHandler([&](QDialog *summary) {
+        summary->show();
+        QApplication::processEvents();
+        const QImage result = summary->grab().toImage();
+        QImage both(marks.width() + result.width() + 12, std::max(marks.height(), result.height()),
+                    QImage::Format_RGB32);
+        both.fill(Qt::white);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, marks);
+        painter.drawImage(marks.width() + 12, 0, result);
+        painter.end();
+        both.save(QDir(args[1]).filePath(QStringLiteral("dictation-writing.png")));
+        summary->hide();
+        return int(QDialog::Accepted);
+    });
+    shell.StopSpeakCommand();
+    dictation->findChild<QPushButton *>(QStringLiteral("cmdEnd"))->click();
+    Windows::setModalHandler(closeSummary);
     dictation->hide();
     // The small layout, as the layout button switches to it.
     window.findChild<QPushButton *>(QStringLiteral("cmdSmall"))->click();

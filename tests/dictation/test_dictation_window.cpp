@@ -5,13 +5,18 @@
 
 #include "../study/StudyFixture.h"
 
+#include "render/StrokeData.h"
 #include "study/StudySession.h"
 #include "ui/app/Windows.h"
 #include "ui/dictation/frmDictation.h"
 #include "ui/dictation/frmProgress.h"
 #include "ui/sheets/frmSheet.h"
+#include "ui/writing/WritingSurface.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QDialog>
 #include <QListWidget>
 #include <QFileInfo>
@@ -38,6 +43,34 @@ Selection lesson8()
     s.SelLesson = QStringLiteral("8");
     s.TableMode = 2;
     return s;
+}
+
+// Writes the character on the grid with the mouse, stroke by stroke from the
+// stroke data's medians (1024 units, y up from 900), each stroke preceded by
+// as many backwards tries as missesPerStroke gives it.
+void writeOnGrid(WritingSurface &grid, const QString &character, const QList<int> &missesPerStroke = {})
+{
+    const QRectF box = grid.gridRect();
+    const QList<QPolygonF> medians = StrokeData::shipped().strokes(character).medians;
+    QVERIFY(!medians.isEmpty());
+    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, grid.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &event);
+    };
+    const auto write = [&](QList<QPointF> points) {
+        send(QEvent::MouseButtonPress, points.first(), Qt::LeftButton, Qt::LeftButton);
+        for (const QPointF &p : points.mid(1))
+            send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, points.last(), Qt::LeftButton, Qt::NoButton);
+    };
+    for (qsizetype k = 0; k < medians.size(); ++k) {
+        QList<QPointF> points;
+        for (const QPointF &p : medians[k])
+            points << box.topLeft() + QPointF(p.x() / 1024.0, (900.0 - p.y()) / 1024.0) * box.width();
+        for (int miss = 0; miss < missesPerStroke.value(k); ++miss)
+            write(QList<QPointF>(points.rbegin(), points.rend()));
+        write(points);
+    }
 }
 
 QPushButton *buttonNamed(const QWidget &window, const QString &accessibleName)
@@ -160,6 +193,65 @@ private Q_SLOTS:
         auto *chart = test::control<ProgressChart>(*w.window, "chtProgress");
         QCOMPARE(chart->rows().size(), 2);
         QCOMPARE(ProgressChart::rowText(chart->rows()[0]), QStringLiteral("一年级上学期：掌握 0，在学 2，未学 1"));
+    }
+
+    // 孩子在格子里写: each character written on the grid is marked by the
+    // program (right with one miss at most), listed with the strokes missed;
+    // the parent changes a mark, and 结束 stores the marks as changed and
+    // shows the summary.
+    void childWritesAndTheProgramMarks()
+    {
+        test::StudyWindow w(Fixture, lesson8());
+        StudySession &session = w.window->session();
+        session.setToday(QDate(2026, 12, 1));
+        test::control<QPushButton>(*w.window, "cmdDictation")->click();
+        auto *dictation = test::control<frmDictation>(*w.window, "frmDictation");
+        auto *onGrid = test::control<QCheckBox>(*dictation, "chkWriteOnGrid");
+        QCOMPARE(onGrid->text(), QStringLiteral("孩子在格子里写"));
+        onGrid->click();
+        test::control<QPushButton>(*dictation, "cmdStart")->click();
+        auto *grid = test::control<WritingSurface>(*dictation, "writingGrid");
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->mode(), WritingSurface::Mode::Memory);
+        QVERIFY(!test::control<QPushButton>(*dictation, "cmdReveal")->isEnabled());
+        QCOMPARE(test::control<QLabel>(*dictation, "lblCard")->text(), QStringLiteral("？"));
+
+        writeOnGrid(*grid, QStringLiteral("长"));
+        auto *judged = test::control<QLabel>(*dictation, "lblJudged");
+        QVERIFY2(judged->text().contains(QStringLiteral("长 zhǎng：对")), qPrintable(judged->text()));
+        QCOMPARE(test::control<QLineEdit>(*dictation, "txtPrompt")->text(), QStringLiteral("大，大小的大"));
+        writeOnGrid(*grid, QStringLiteral("大"), {1, 1});  // two strokes needed a second try
+        QVERIFY2(judged->text().contains(QStringLiteral("大 dà：错（第 1、2 笔写错过）")), qPrintable(judged->text()));
+        writeOnGrid(*grid, QStringLiteral("小"), {1, 0, 0});  // one second try is forgiven
+        QVERIFY(dictation->isVisible());  // waits for the parent
+        QVERIFY(!grid->isVisible());
+
+        auto *list = test::control<QListWidget>(*dictation, "lstJudged");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(list->item(2)->checkState(), Qt::Checked);
+        QVERIFY(list->item(2)->text().contains(QStringLiteral("第 1 笔")));
+        QCOMPARE(session.learning().markCount(), 0);  // nothing stored before 结束
+        list->item(2)->setCheckState(Qt::Unchecked);  // the parent sees 小 wrong
+        QVERIFY(list->item(2)->text().contains(QStringLiteral("小 xiǎo：错")));
+
+        QString score;
+        QStringList misses;
+        const auto previous = Windows::setModalHandler([&](QDialog *dialog) {
+            score = test::control<QLabel>(*dialog, "lblScore")->text();
+            auto *missList = test::control<QListWidget>(*dialog, "lstMisses");
+            for (int i = 0; i < missList->count(); ++i)
+                misses << missList->item(i)->text().left(1);
+            return int(QDialog::Accepted);
+        });
+        test::control<QPushButton>(*dictation, "cmdEnd")->click();
+        Windows::setModalHandler(previous);
+        QCOMPARE(score, QStringLiteral("得分：1 / 3 对"));
+        QCOMPARE(misses, (QStringList{QStringLiteral("大"), QStringLiteral("小")}));
+        QCOMPARE(session.learning().markCount(), 3);
+        QVERIFY(!dictation->isVisible());
+        QVERIFY(onGrid->isEnabled());  // a new run may choose again
     }
 
     void noMissesNoSheet()

@@ -67,6 +67,36 @@ private Q_SLOTS:
         QCOMPARE(session.mark(), LearningMark::WrittenRight);
     }
 
+    // A dictation's verdict on 天: right with one miss at most, the strokes
+    // missed named; a character left unfinished is wrong.
+    void dictationVerdict_data()
+    {
+        QTest::addColumn<QList<int>>("missesPerStroke");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QList<int>>("missed");
+        QTest::newRow("clean") << QList<int>{0, 0, 0, 0} << 4 << true << QList<int>{};
+        QTest::newRow("one second try") << QList<int>{0, 0, 1, 0} << 4 << true << QList<int>{2};
+        QTest::newRow("a third try") << QList<int>{0, 2, 0, 0} << 4 << false << QList<int>{1};
+        QTest::newRow("two strokes retried") << QList<int>{1, 0, 0, 1} << 4 << false << QList<int>{0, 3};
+        QTest::newRow("unfinished") << QList<int>{0, 0, 0, 0} << 3 << false << QList<int>{};
+    }
+    void dictationVerdict()
+    {
+        QFETCH(QList<int>, missesPerStroke);
+        QFETCH(int, written);
+        QFETCH(bool, right);
+        QFETCH(QList<int>, missed);
+        WritingSession session(QStringLiteral("天"));
+        for (int k = 0; k < written; ++k) {
+            for (int miss = 0; miss < missesPerStroke[k]; ++miss)
+                QVERIFY(!session.write(backwards(session.judge().median(k))).accepted);
+            QVERIFY(session.write(session.judge().median(k)).accepted);
+        }
+        QCOMPARE(session.rightInDictation(), right);
+        QCOMPARE(session.missedStrokes(), missed);
+    }
+
     void characterWithoutStrokes()
     {
         WritingSession session(QStringLiteral("a"));

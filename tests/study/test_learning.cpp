@@ -207,6 +207,37 @@ private Q_SLOTS:
         QCOMPARE(difficult, QStringLiteral("长小"));
     }
 
+    // Marks kept in the run (the program marked what the child wrote): none
+    // stored until storeMarks, any of them changed before, none after.
+    void keptMarksChangeUntilStored()
+    {
+        Session f;
+        DictationRun run(f.session, f.items(), DictationRun::Order::InOrder);
+        run.setKeepMarks(true);
+        run.mark(false);  // 长
+        run.mark(true);   // 大
+        run.mark(true);   // 小
+        QVERIFY(!run.markAt(3));
+        QVERIFY(!run.changeMark(3, true));  // 天 not asked yet
+        QCOMPARE(f.session.learning().markCount(), 0);
+        QVERIFY(run.changeMark(0, true));
+        QVERIFY(run.changeMark(2, false));
+        QCOMPARE(run.markAt(0), std::optional<bool>(true));
+        QCOMPARE(run.scoreText(), QStringLiteral("2 / 3 对"));
+        QCOMPARE(run.misses().size(), 1);
+        QCOMPARE(run.misses()[0].character, QStringLiteral("小"));
+        run.end();
+        run.storeMarks();
+        QCOMPARE(f.session.learning().markCount(), 3);
+        QVERIFY(!run.changeMark(0, false));
+        QCOMPARE(run.scoreText(), QStringLiteral("2 / 3 对"));
+        // Stored as finally given: 长 right, 小 wrong.
+        const QList<DictationItem> items = f.items();
+        QCOMPARE(f.session.learning().state(items[0].id).rightDays, 1);
+        QCOMPARE(f.session.learning().state(items[2].id).rightDays, 0);
+        QVERIFY(f.session.learning().state(items[2].id).seen());
+    }
+
     void shuffledRunAsksEveryCardOnce()
     {
         Session f;

@@ -18,6 +18,7 @@
 #include "ui/frames/frmFirstStart.h"
 #include "ui/frames/frmSplash.h"
 #include "ui/strokes/StrokesFeature.h"
+#include "ui/writing/WritingFeature.h"
 #include "ui/study/frmMain.h"
 
 #include <QCoreApplication>
@@ -145,6 +146,7 @@ std::unique_ptr<StudyShell> studyWindow(MdlVar &state)
     // only through its shell.
     new StrokesFeature(*window);
     new DictationFeature(*window);
+    new WritingFeature(*window);
     return window;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/app/Windows.h"
 #include "ui/sheets/frmSheet.h"
 #include "ui/app/StudyWindow.h"
+#include "ui/writing/WritingSurface.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace zilumo {
@@ -54,6 +56,9 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     chkLeaveDifficult = new QCheckBox(QStringLiteral("三天答对后移出难字"), this);
     chkLeaveDifficult->setObjectName(QStringLiteral("chkLeaveDifficult"));
     chkLeaveDifficult->setChecked(true);
+    chkWriteOnGrid = new QCheckBox(QStringLiteral("孩子在格子里写"), this);
+    chkWriteOnGrid->setObjectName(QStringLiteral("chkWriteOnGrid"));
+    chkWriteOnGrid->setToolTip(QStringLiteral("孩子在格子里一笔一笔写，程序自己评对错；结束前家长还可以改。"));
     cmdStart = button(this, QStringLiteral("cmdStart"), QStringLiteral("开始"), QStringLiteral("开始听写"));
 
     lblProgress = new QLabel(this);
@@ -70,6 +75,20 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     txtPrompt->setObjectName(QStringLiteral("txtPrompt"));
     txtPrompt->setReadOnly(true);
     txtPrompt->hide();
+    writingGrid = new WritingSurface(this);
+    writingGrid->setObjectName(QStringLiteral("writingGrid"));
+    writingGrid->setMode(WritingSurface::Mode::Memory);
+    writingGrid->setMinimumSize(260, 260);
+    writingGrid->hide();
+    lblJudged = new QLabel(this);
+    lblJudged->setObjectName(QStringLiteral("lblJudged"));
+    lstJudged = new QListWidget(this);
+    lstJudged->setObjectName(QStringLiteral("lstJudged"));
+    lstJudged->setAccessibleName(QStringLiteral("程序评的分"));
+    lstJudged->setToolTip(QStringLiteral("打勾是对，不打勾是错；结束前可以改。"));
+    lstJudged->setFocusPolicy(Qt::NoFocus);
+    lstJudged->setMaximumWidth(240);
+    lstJudged->hide();
 
     cmdReveal = button(this, QStringLiteral("cmdReveal"), QStringLiteral("显示"), QStringLiteral("显示生字（空格键）"));
     cmdRight = button(this, QStringLiteral("cmdRight"), QStringLiteral("对"), QStringLiteral("写对了（Y 键）"));
@@ -81,6 +100,7 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     options->addWidget(cboSource);
     options->addWidget(chkShuffle);
     options->addWidget(chkLeaveDifficult);
+    options->addWidget(chkWriteOnGrid);
     options->addWidget(cmdStart);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdReveal, cmdRight, cmdWrong, cmdRepeat, cmdEnd})
@@ -88,7 +108,12 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addWidget(lblProgress);
-    layout->addWidget(lblCard, 1);
+    auto *cardRow = new QHBoxLayout;
+    cardRow->addWidget(lblCard, 1);
+    cardRow->addWidget(writingGrid, 1);
+    cardRow->addWidget(lstJudged);
+    layout->addLayout(cardRow, 1);
+    layout->addWidget(lblJudged);
     layout->addLayout(buttons);
 
     Events::connect(cmdStart, &QPushButton::clicked, this, &frmDictation::cmdStart_Click);
@@ -97,6 +122,10 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     Events::connect(cmdWrong, &QPushButton::clicked, this, &frmDictation::cmdWrong_Click);
     Events::connect(cmdRepeat, &QPushButton::clicked, this, &frmDictation::cmdRepeat_Click);
     Events::connect(cmdEnd, &QPushButton::clicked, this, &frmDictation::cmdEnd_Click);
+    Events::connect(writingGrid, &WritingSurface::completed, this, &frmDictation::written);
+    connect(lstJudged, &QListWidget::itemChanged, this, [this](QListWidgetItem *row) {
+        Events::run([&] { judgedChanged(row); });
+    });
     const auto key = [this](QKeySequence sequence, QPushButton *target) {
         auto *shortcut = new QShortcut(sequence, this);
         connect(shortcut, &QShortcut::activated, target, [target] {
@@ -130,15 +159,23 @@ void frmDictation::cmdStart_Click()
                                            chkShuffle->isChecked() ? DictationRun::Order::Shuffled
                                                                    : DictationRun::Order::InOrder);
     m_run->setLeaveDifficult(chkLeaveDifficult->isChecked());
+    m_onGrid = chkWriteOnGrid->isChecked();
+    m_run->setKeepMarks(m_onGrid);
+    lstJudged->clear();
+    lblJudged->clear();
     ask();
 }
 
 void frmDictation::ask()
 {
     if (m_run->finished()) {
-        finish();
+        if (m_onGrid)
+            showState();  // the parent looks the marks over, then 结束
+        else
+            finish();
         return;
     }
+    m_gridCard = m_onGrid && writingGrid->setCharacter(m_run->current().character);
     txtPrompt->setText(m_run->currentPrompt());
     showState();
     cmdRepeat_Click();
@@ -160,8 +197,60 @@ void frmDictation::mark(bool right)
     if (!m_run || m_run->finished() || !m_run->revealed())
         return;
     m_study.StopSpeakCommand();
+    const int asked = m_run->index();
     m_run->mark(right);
+    if (m_onGrid)
+        addJudged(asked, {});
     ask();
+}
+
+void frmDictation::written()
+{
+    if (!m_run || m_run->finished() || !m_gridCard)
+        return;
+    const WritingSession &session = *writingGrid->session();
+    const int asked = m_run->index();
+    const QList<int> missed = session.missedStrokes();
+    m_study.StopSpeakCommand();
+    m_run->reveal();
+    m_run->mark(session.rightInDictation());
+    addJudged(asked, missed);
+    ask();
+}
+
+QString frmDictation::judgedText(int i, const QList<int> &missedStrokes) const
+{
+    const DictationItem &item = m_run->item(i);
+    QString text = item.character + QStringLiteral(" ") + item.pinyin + QStringLiteral("：")
+                   + (m_run->markAt(i).value_or(false) ? QStringLiteral("对") : QStringLiteral("错"));
+    if (!missedStrokes.isEmpty()) {
+        QStringList numbers;
+        for (const int k : missedStrokes)
+            numbers << QString::number(k + 1);
+        text += QStringLiteral("（第 %1 笔写错过）").arg(numbers.join(QStringLiteral("、")));
+    }
+    return text;
+}
+
+void frmDictation::addJudged(int i, const QList<int> &missedStrokes)
+{
+    const QSignalBlocker block(lstJudged);
+    auto *row = new QListWidgetItem(judgedText(i, missedStrokes), lstJudged);
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    row->setCheckState(m_run->markAt(i).value_or(false) ? Qt::Checked : Qt::Unchecked);
+    row->setData(Qt::UserRole, QVariant::fromValue(missedStrokes));
+    lstJudged->scrollToItem(row);
+    lblJudged->setText(QStringLiteral("上一个：") + row->text());
+}
+
+void frmDictation::judgedChanged(QListWidgetItem *row)
+{
+    const int i = lstJudged->row(row);
+    if (!m_run || !m_run->changeMark(i, row->checkState() == Qt::Checked))
+        return;
+    const QSignalBlocker block(lstJudged);
+    row->setText(judgedText(i, row->data(Qt::UserRole).value<QList<int>>()));
+    showState();
 }
 
 void frmDictation::cmdRepeat_Click()
@@ -185,10 +274,13 @@ void frmDictation::cmdEnd_Click()
 void frmDictation::finish()
 {
     m_study.StopSpeakCommand();
+    m_run->storeMarks();
     showState();
     frmDictationResult result(*m_run, this);
     Windows::showModal(&result);
     m_run.reset();
+    lstJudged->clear();
+    lblJudged->clear();
     showState();
     hide();
     Q_EMIT finished();
@@ -197,7 +289,7 @@ void frmDictation::finish()
 void frmDictation::closeEvent(QCloseEvent *event)
 {
     // Closing the window ends the run as 结束 does.
-    if (m_run && !m_run->finished()) {
+    if (m_run) {
         Events::run([this] { cmdEnd_Click(); });
         event->accept();
         return;
@@ -210,15 +302,24 @@ void frmDictation::showState()
 {
     const bool running = m_run && !m_run->finished();
     for (QWidget *option : {static_cast<QWidget *>(cboSource), static_cast<QWidget *>(chkShuffle),
-                            static_cast<QWidget *>(chkLeaveDifficult), static_cast<QWidget *>(cmdStart)})
-        option->setEnabled(!running);
-    cmdReveal->setEnabled(running && !m_run->revealed());
+                            static_cast<QWidget *>(chkLeaveDifficult), static_cast<QWidget *>(chkWriteOnGrid),
+                            static_cast<QWidget *>(cmdStart)})
+        option->setEnabled(!m_run);
+    // On the grid the program marks; a card without stroke data is left to the parent.
+    cmdReveal->setEnabled(running && !m_run->revealed() && !m_gridCard);
     cmdRight->setEnabled(running && m_run->revealed());
     cmdWrong->setEnabled(running && m_run->revealed());
     cmdRepeat->setEnabled(running);
     cmdEnd->setEnabled(true);
-    if (!running) {
+    writingGrid->setVisible(running && m_gridCard);
+    lstJudged->setVisible(m_run && m_onGrid);
+    if (!m_run) {
         lblProgress->setText(QStringLiteral("选好内容后按“开始”。"));
+        lblCard->clear();
+        return;
+    }
+    if (!running) {
+        lblProgress->setText(QStringLiteral("都写完了，已对 %1 / %2 个：看过评分后按“结束”。").arg(m_run->right()).arg(m_run->marked()));
         lblCard->clear();
         return;
     }
@@ -226,6 +327,8 @@ void frmDictation::showState()
     const DictationItem &item = m_run->current();
     lblCard->setText(m_run->revealed() ? item.character + QStringLiteral("\n") + item.pinyin : QStringLiteral("？"));
     lblCard->setAccessibleName(m_run->revealed() ? item.character : QStringLiteral("隐藏"));
+    if (m_gridCard)
+        writingGrid->setFocus();
 }
 
 // ---- The summary ------------------------------------------------------------

@@ -12,17 +12,25 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace zilumo {
 
 class StudyWindow;
+class WritingSurface;
 
 // The dictation window "听写": the source (the study window's selection or its
 // 难字) and the order, then one card at a time: the prompt is read aloud
 // through the study window's voice, the card stays hidden until 显示, and 对 or
 // 错 stores the mark and moves on. 再读 reads the prompt again; 结束 or Esc ends
 // early, keeping the marks. The summary "听写结果" follows.
+//
+// With 孩子在格子里写 the child writes each character on a grid in the window
+// and the program marks it from the stroke judge (WritingSession::
+// rightInDictation); the list beside it shows every character marked, with
+// the strokes that went wrong, and its ticks change a mark until 结束 stores
+// them. A character without stroke data is shown and marked by the parent.
 //
 // Keys: Space 显示, Y 对, N 错, R 再读, Esc 结束.
 class frmDictation : public QWidget {
@@ -51,13 +59,25 @@ private:
     void mark(bool right);
     void showState();
     void finish();
+    // The child finished the character on the grid: the program marks it.
+    void written();
+    // The list of marks (on the grid): the item asked at i, and a tick changed.
+    void addJudged(int i, const QList<int> &missedStrokes);
+    void judgedChanged(QListWidgetItem *row);
+    QString judgedText(int i, const QList<int> &missedStrokes) const;
 
     StudyWindow &m_study;
     std::unique_ptr<DictationRun> m_run;
+    bool m_onGrid = false;     // this run is written on the grid and marked by the program
+    bool m_gridCard = false;   // the card asked can be written on the grid
 
     QComboBox *cboSource = nullptr;
     QCheckBox *chkShuffle = nullptr;
     QCheckBox *chkLeaveDifficult = nullptr;
+    QCheckBox *chkWriteOnGrid = nullptr;
+    WritingSurface *writingGrid = nullptr;
+    QLabel *lblJudged = nullptr;
+    QListWidget *lstJudged = nullptr;
     QPushButton *cmdStart = nullptr;
     QLabel *lblProgress = nullptr;
     QLabel *lblCard = nullptr;
