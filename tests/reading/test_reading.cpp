@@ -117,7 +117,7 @@ void TestReading::cardsWithoutToneAreReadWithTheirSyllable()
         const EngineText engine = SapiXml::plainText(record.character, {record.character, pinyin}, true);
         QCOMPARE(engine.ssml.trimmed(), syllables.first());
     }
-    QCOMPARE(toneless, 25);
+    QCOMPARE(toneless, 32);
     QCOMPARE(readingLine(QStringLiteral("啊"), QStringLiteral("啊"), QStringLiteral("a")), QStringLiteral("a"));
     QCOMPARE(SapiXml::plainText(QStringLiteral("啊"), {QStringLiteral("啊"), QStringLiteral("a")}, true).ssml.trimmed(),
              QStringLiteral("a5"));

@@ -126,13 +126,15 @@ void TestTreeBuilding::stopsAtFailingRecord_data()
     const QStringList goodNodes{Root, "L-3 3年级 <R", "T-1-3 上学期 <L-3", "T-2-3 下学期 <L-3", "U-3-1-2 单元2 <T-1-3",
                                 "C-3-1-2-5 第5课 <U-3-1-2", "B-3-1-2-5-1 表1 <C-3-1-2-5"};
     // A term of 3 has no term node to hold its unit; the new grade's nodes stay.
-    QTest::newRow("term 3") << good + test::record(4, 3, 1, "1", 2) + test::record(5, 1, 1, "1", 2)
+    // A table with such a record is refused, so the records are written into
+    // the built library (below) where a placeholder lesson stands.
+    QTest::newRow("term 3") << good + test::record(4, 2, 1, "<term 3>", 2) + test::record(5, 1, 1, "1", 2)
                             << LessonKeys::ElementNotFound
                             << goodNodes + QStringList{"L-4 4年级 <R", "T-1-4 上学期 <L-4", "T-2-4 下学期 <L-4"};
     // "<null>" is written as an empty field after the library is built.
     QTest::newRow("empty lesson") << good + test::record(3, 1, 2, "<null>", 2) + test::record(5, 1, 1, "1", 2)
                                   << int(ErrorNumber::InvalidUseOfNull) << goodNodes;
-    QTest::newRow("grade beyond 16 bits") << good + test::record(40000, 1, 1, "1", 2)
+    QTest::newRow("grade beyond 16 bits") << good + test::record(6, 1, 1, "<grade 40000>", 2)
                                           << int(ErrorNumber::Overflow) << goodNodes;
 }
 
@@ -145,6 +147,8 @@ void TestTreeBuilding::stopsAtFailingRecord()
     QVERIFY(test::makeLibrary(folder.path(), records));
     auto library = test::openLibrary(folder.path());
     library->execute(QStringLiteral("UPDATE word SET 课 = NULL WHERE 课 = '<null>'"));
+    library->execute(QStringLiteral("UPDATE word SET 学期 = 3, 课 = '1' WHERE 课 = '<term 3>'"));
+    library->execute(QStringLiteral("UPDATE word SET 年级 = 40000, 课 = '1' WHERE 课 = '<grade 40000>'"));
 
     LessonTree tree;
     try {

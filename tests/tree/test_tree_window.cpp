@@ -283,7 +283,11 @@ void TestTreeWindow::reopening()
 
 void TestTreeWindow::failedBuildIsLoggedAndShowsNodesSoFar()
 {
-    loadStudyWindow(test::record(3, 1, 2, "5", 1) + test::record(4, 3, 1, "1", 2) + test::record(5, 1, 1, "1", 2));
+    // A term of 3 cannot come in through a table: it is written into the
+    // library the window has open.
+    loadStudyWindow(test::record(3, 1, 2, "5", 1) + test::record(4, 2, 1, "<term 3>", 2) + test::record(5, 1, 1, "1", 2));
+    test::openLibrary(m_study->folder->path())
+        ->execute(QStringLiteral("UPDATE word SET 学期 = 3, 课 = '1' WHERE 课 = '<term 3>'"));
     // The status text stands while the tree is built, so the error box, shown
     // during the build, finds it.
     QList<MessageBoxRequest> boxes;
