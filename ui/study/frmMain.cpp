@@ -151,7 +151,7 @@ void frmMain::Form_Load(VoiceStart voice)
         if (voice == VoiceStart::WithLoad) {
             startVoice();
         } else {
-            SpeechController::prepare();
+            // The voice layer itself is loaded then (voiceLayer()).
             Windows::afterFirstPaint(PicMain, [this] { startVoice(); });
         }
     } catch (const std::exception &error) {
