@@ -44,7 +44,7 @@ private Q_SLOTS:
         readings = 0;
 
         test::control<QAction>(*w.window, "mnContent")->trigger();
-        QTreeWidgetItem *node = w.window->treeContent()->node("B-4-1-1-2-2");
+        QTreeWidgetItem *node = test::control<TreeFeature>(*w.window, "TreeFeature")->window()->node("B-4-1-1-2-2");
         node->setCheckState(0, Qt::Checked);
         QCOMPARE(w.state.card.CurCharacter, QStringLiteral("它"));
         QCOMPARE(readings, 1);
@@ -65,3 +65,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestTreeSpeech)
 #include "test_tree_speech.moc"
+#include "ui/tree/TreeFeature.h"
