@@ -156,7 +156,7 @@ std::unique_ptr<StudyShell> studyWindow(MdlVar &state)
     return window;
 }
 
-frmMain *Main(MdlVar &state, bool askOnFirstStart)
+StudyShell *Main(MdlVar &state, bool askOnFirstStart)
 {
     // The library (its key derivation and first read) is made ready on a
     // thread of its own while the splash and the window are built; the load
