@@ -6,6 +6,8 @@
 
 #include "library/Readings.h"
 #include "reading/TextReader.h"
+#include "ui/editor/EditorFeature.h"
+#include "ui/tree/TreeFeature.h"
 
 class TestEditor : public EditorTestBase {
     Q_OBJECT
@@ -817,5 +819,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestEditor)
 #include "test_editor.moc"
-#include "ui/editor/EditorFeature.h"
-#include "ui/tree/TreeFeature.h"

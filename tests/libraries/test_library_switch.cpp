@@ -13,6 +13,7 @@
 #include "library/LibraryKeys.h"
 #include "library/Package.h"
 #include "ui/app/Windows.h"
+#include "ui/libraries/LibrariesFeature.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -186,4 +187,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestLibrarySwitch)
 #include "test_library_switch.moc"
-#include "ui/libraries/LibrariesFeature.h"

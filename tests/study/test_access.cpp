@@ -10,6 +10,8 @@
 #include "ui/app/Windows.h"
 #include "ui/editor/frmDbaCre.h"
 #include "ui/tree/frmTreeContent.h"
+#include "ui/editor/EditorFeature.h"
+#include "ui/tree/TreeFeature.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -309,5 +311,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestAccess)
 #include "test_access.moc"
-#include "ui/editor/EditorFeature.h"
-#include "ui/tree/TreeFeature.h"

@@ -9,6 +9,7 @@
 
 #include "speech/SpVoice.h"
 #include "ui/speech/SpeechController.h"
+#include "ui/tree/TreeFeature.h"
 
 #include <QAction>
 #include <QTest>
@@ -65,4 +66,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestTreeSpeech)
 #include "test_tree_speech.moc"
-#include "ui/tree/TreeFeature.h"

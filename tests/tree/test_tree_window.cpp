@@ -12,6 +12,7 @@
 #include "app/MdlVar.h"
 #include "render/Twips.h"
 #include "ui/study/frmMain.h"
+#include "ui/tree/TreeFeature.h"
 
 #include <QAction>
 #include <QLabel>
@@ -536,4 +537,3 @@ void TestTreeWindow::lessonHoldingTheSeparator()
 
 QTEST_MAIN(TestTreeWindow)
 #include "test_tree_window.moc"
-#include "ui/tree/TreeFeature.h"
