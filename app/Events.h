@@ -54,6 +54,18 @@ void connect(Sender *sender, Signal signal, Receiver *receiver, Handler handler)
         QObject::connect(sender, signal, receiver, [handler] { run([&] { handler(); }); });
 }
 
+// Connects a signal to an event handler that takes the signal's arguments (a
+// member function of the receiver, or any callable), run through run().
+template <class Sender, class SignalClass, class... Args, class Receiver, class Handler>
+void connectWithArguments(Sender *sender, void (SignalClass::*signal)(Args...), Receiver *receiver, Handler handler)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>)
+        QObject::connect(sender, signal, receiver,
+                         [receiver, handler](Args... args) { run([&] { (receiver->*handler)(args...); }); });
+    else
+        QObject::connect(sender, signal, receiver, [handler](Args... args) { run([&] { handler(args...); }); });
+}
+
 // Marks a stretch of code (a load handler) as handling an event, so failures of
 // the handlers it raises come back to it.
 class Scope {

@@ -8,9 +8,13 @@
 #include "app/Program.h"
 #include "library/Database.h"
 #include "library/MdlDba.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
 
 #include <QPushButton>
+#include <QWidget>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +33,8 @@ static void BM_OpenLibraryAndFirstCard(benchmark::State &state)
     Program::setFolder(library().folder());
     for (auto _ : state) {
         MdlVar vars;
-        frmMain window(vars);
-        window.Form_Load();
+        const std::unique_ptr<StudyShell> window = Start::studyWindow(vars);
+        window->Form_Load();
         benchmark::DoNotOptimize(vars.card.CurCharacter);
     }
 }
@@ -40,11 +44,12 @@ static void BM_NextCard(benchmark::State &state)
 {
     Program::setFolder(library().folder());
     MdlVar vars;
-    frmMain window(vars);
-    window.Form_Load();
-    window.findChild<DropList *>(QStringLiteral("cmbUnit"))->setText(QStringLiteral("全部"));  // a larger selection to move through
+    const std::unique_ptr<StudyShell> window = Start::studyWindow(vars);
+    window->Form_Load();
+    window->widget()->findChild<DropList *>(QStringLiteral("cmbUnit"))->setText(QStringLiteral("全部"));  // a larger selection to move through
+    QPushButton *next = window->widget()->findChild<QPushButton *>(QStringLiteral("cmdNext"));
     for (auto _ : state)
-        window.MoveCard(MoveNextRecord, 0);
+        next->click();
     state.counters["cards"] = vars.CardRecordset->recordCount();
 }
 BENCHMARK(BM_NextCard)->Unit(benchmark::kMicrosecond);
@@ -53,13 +58,14 @@ static void BM_FilterChange(benchmark::State &state)
 {
     Program::setFolder(library().folder());
     MdlVar vars;
-    frmMain window(vars);
-    window.Form_Load();
+    const std::unique_ptr<StudyShell> window = Start::studyWindow(vars);
+    window->Form_Load();
+    DropList *grades = window->widget()->findChild<DropList *>(QStringLiteral("cmbLevel"));
     int grade = 0;
     for (auto _ : state) {
         // A new grade refills the unit and lesson lists and opens the selection.
-        window.findChild<DropList *>(QStringLiteral("cmbLevel"))->setListIndex(grade);
-        grade = (grade + 1) % window.findChild<DropList *>(QStringLiteral("cmbLevel"))->entryCount();
+        grades->setListIndex(grade);
+        grade = (grade + 1) % grades->entryCount();
     }
 }
 BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,7 @@
 #include "ui/app/QtMessageBox.h"
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/StudyShell.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,9 +50,10 @@ int main(int argc, char **argv)
         zilumo::Windows::installFontSubstitutions();
         zilumo::setMessageBoxHandler(&zilumo::showQtMessageBox);
         zilumo::Program::setFolder(args[1]);
-        window.reset(zilumo::Start::Main(state));
-        if (!window)
+        zilumo::StudyShell *study = zilumo::Start::Main(state);
+        if (!study)
             return 1;
+        window.reset(study->widget());
         if (probe.paintedBeforeTheLoop())
             return probe.report(0);
     }

@@ -11,7 +11,8 @@
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "ui/app/Windows.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 using namespace zilumo;
 
@@ -34,8 +36,9 @@ void BM_CyclePeriod(benchmark::State &run)
     Program::setFolder(library.folder());
     Windows::setEndHandler([] {});
     MdlVar state;
-    frmMain window(state);
-    window.Form_Load();
+    const std::unique_ptr<StudyShell> study = Start::studyWindow(state);
+    study->Form_Load();
+    QWidget &window = *study->widget();
     window.findChild<QSlider *>(QStringLiteral("SldSpeed"))->setValue(seconds);
 
     // After the window's own handler: a tick that moved has started a new period.

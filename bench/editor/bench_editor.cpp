@@ -10,11 +10,15 @@
 #include "ui/app/Windows.h"
 #include "ui/editor/frmDbaCre.h"
 #include "library/Database.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
+#include "ui/editor/EditorFeature.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -31,19 +35,19 @@ bench::BenchLibrary &library()
 // The study window with its editor open (shown without waiting).
 struct OpenEditor {
     MdlVar vars;
-    frmMain window{vars};
+    std::unique_ptr<StudyShell> window = Start::studyWindow(vars);
     frmDbaCre *editor = nullptr;
 
     OpenEditor()
     {
         Program::setFolder(library().folder());
-        window.Form_Load();
+        window->Form_Load();
         Windows::setModalHandler([](QDialog *dialog) {
             dialog->show();
             return 0;
         });
-        window.findChild<QPushButton *>(QStringLiteral("cmdCreWordDba"))->click();
-        editor = window.DbaCre;
+        window->widget()->findChild<QPushButton *>(QStringLiteral("cmdCreWordDba"))->click();
+        editor = window->widget()->findChild<EditorFeature *>()->editor();
     }
 };
 

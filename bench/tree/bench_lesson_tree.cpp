@@ -11,7 +11,8 @@
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
 #include "library/Schema.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
 #include "tree/LessonTree.h"
 #include "ui/tree/frmTreeContent.h"
 
@@ -166,10 +167,10 @@ void BM_TreeWindowLoad(benchmark::State &state)
     Library &lib = library(int(state.range(0)));
     Program::setFolder(lib.folder.folder());
     MdlVar variables;
-    frmMain main(variables);
-    main.Form_Load();
+    const std::unique_ptr<StudyShell> main = Start::studyWindow(variables);
+    main->Form_Load();
     for (auto _ : state) {
-        auto *window = new frmTreeContent(main);
+        auto *window = new frmTreeContent(*main);
         window->Form_Load();
         delete window;
     }

@@ -8,6 +8,7 @@
 #include "library/LibraryKeys.h"
 #include "study/StudyFixture.h"
 #include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
 #include "ui/app/Windows.h"
 
 #include <QDir>
@@ -122,7 +123,7 @@ private Q_SLOTS:
         test::MessageBoxRecorder boxes;
         Windows::setEndHandler([] {});
         MdlVar state;
-        std::unique_ptr<frmMain> window(Start::Main(state));
+        std::unique_ptr<StudyShell> window(Start::Main(state));
         DataPaths::setLibraryFile(QString());
         Windows::setEndHandler({});
         QVERIFY(window);

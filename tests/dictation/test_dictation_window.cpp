@@ -4,6 +4,7 @@
 // 学习进度 counts it.
 
 #include "../study/StudyFixture.h"
+#include "support/FileAnswers.h"
 
 #include "render/StrokeData.h"
 #include "study/StudySession.h"
@@ -143,7 +144,7 @@ private Q_SLOTS:
                 sheetTitle = practice.headerText();
                 for (const SheetEntry &entry : practice.entries())
                     sheetCharacters += entry.character + entry.pinyin;
-                sheet->chooseFile = [&](QWidget *) { return pdf; };
+                test::FileAnswers files({pdf});
                 test::control<QPushButton>(*sheet, "cmdSavePdf")->click();
                 return int(QDialog::Rejected);
             }

@@ -19,6 +19,7 @@
 #include "ui/study/frmMain.h"
 #include "StudyFixture.h"
 #include "support/TestSupport.h"
+#include "ui/editor/EditorFeature.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -159,7 +160,7 @@ protected:
     frmDbaCre *openEditor()
     {
         QTest::mouseClick(test::control<QPushButton>(*main, "cmdCreWordDba"), Qt::LeftButton);
-        frmDbaCre *editor = main->DbaCre;
+        frmDbaCre *editor = test::control<EditorFeature>(*main, "EditorFeature")->editor();
         if (editor && !QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }))
             qWarning("the editor did not become active");
         return editor;

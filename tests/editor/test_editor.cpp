@@ -6,6 +6,8 @@
 
 #include "library/Readings.h"
 #include "reading/TextReader.h"
+#include "ui/editor/EditorFeature.h"
+#include "ui/tree/TreeFeature.h"
 
 class TestEditor : public EditorTestBase {
     Q_OBJECT
@@ -508,7 +510,7 @@ private Q_SLOTS:
         click(test::control<QPushButton>(*editor, "cmdNew"));
         closeWindow(editor);
 
-        QCOMPARE(main->DbaCre, nullptr);
+        QCOMPARE(test::control<EditorFeature>(*main, "EditorFeature")->editor(), nullptr);
         const auto added = library->rows(QStringLiteral("年级=3"));
         QCOMPARE(added.size(), 1);
         QCOMPARE(added.first()[Schema::Character].toString(), QString());
@@ -542,8 +544,8 @@ private Q_SLOTS:
         const auto studySet = state->CardRecordset;
         test::control<CheckBox>(*main, "ChkCycleAuto")->setValue(1);
         test::control<QAction>(*main, "mnContent")->trigger();  // the lesson tree window is open
-        QVERIFY(main->treeContent());
-        const auto *tree = main->treeContent();
+        QVERIFY(test::control<TreeFeature>(*main, "TreeFeature")->window());
+        const auto *tree = test::control<TreeFeature>(*main, "TreeFeature")->window();
 
         frmDbaCre *editor = openEditor();
         QCOMPARE(test::control<CheckBox>(*main, "ChkCycleAuto")->value(), 0);  // cycling is switched off first
@@ -560,10 +562,10 @@ private Q_SLOTS:
         // The window system gives the study window the focus back.
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
-        QCOMPARE(main->DbaCre, editor);
+        QCOMPARE(test::control<EditorFeature>(*main, "EditorFeature")->editor(), editor);
         QCOMPARE(state->CardRecordset, studySet);
         QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 4/ 5"));
-        QCOMPARE(main->treeContent(), tree);
+        QCOMPARE(test::control<TreeFeature>(*main, "TreeFeature")->window(), tree);
         QCOMPARE(state->TreeOpen, -1);
         QTest::mouseClick(test::control<QPushButton>(*main, "cmdNext"), Qt::LeftButton);
         QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 5/ 5"));
@@ -592,7 +594,7 @@ private Q_SLOTS:
         start(selection, source);
         QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 1/ 1"));
         test::control<QAction>(*main, "mnContent")->trigger();  // the lesson tree window is open
-        QVERIFY(main->treeContent());
+        QVERIFY(test::control<TreeFeature>(*main, "TreeFeature")->window());
         frmDbaCre *editor = openEditor();
         QCOMPARE(test::control<LimitedTextBox>(*editor, "txtWord")->text(), QStringLiteral("花"));
         click(test::control<QPushButton>(*editor, "cmdDel"));
@@ -607,7 +609,7 @@ private Q_SLOTS:
         QTEST(test::control<QLabel>(*main, "lblWordCount")->text(), "counter");
         // The tree is discarded, to be built from the changed library.
         QCOMPARE(state->TreeOpen, 0);
-        QCOMPARE(main->treeContent(), nullptr);
+        QCOMPARE(test::control<TreeFeature>(*main, "TreeFeature")->window(), nullptr);
     }
 
     void lessonTypedDigitByDigit()

@@ -13,6 +13,7 @@
 #include "library/LibraryKeys.h"
 #include "library/Package.h"
 #include "ui/app/Windows.h"
+#include "ui/libraries/LibrariesFeature.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(panel(w), QStringLiteral("默认字库"));
         QCOMPARE(w.character(), QStringLiteral("一"));
 
-        QVERIFY(w.window->switchLibrary(second));
+        QVERIFY(test::control<LibrariesFeature>(*w.window, "LibrariesFeature")->switchLibrary(second));
         QCOMPARE(panel(w), QStringLiteral("三班字库"));
         QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(*w.window, "cmbLevel")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
@@ -91,14 +92,14 @@ private Q_SLOTS:
         QVERIFY(w.window->session().markDifficult(true));
         QCOMPARE(LibraryChoice::remembered(w.folder->path()), second);
 
-        QVERIFY(w.window->switchLibrary(first));
+        QVERIFY(test::control<LibrariesFeature>(*w.window, "LibrariesFeature")->switchLibrary(first));
         QCOMPARE(panel(w), QStringLiteral("默认字库"));
         QCOMPARE(test::StudyWindow::entries(*test::control<DropList>(*w.window, "cmbLevel")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(w.character(), QStringLiteral("一"));
         QCOMPARE(w.state.card.CurDifficult, 0);
 
-        QVERIFY(w.window->switchLibrary(second));
+        QVERIFY(test::control<LibrariesFeature>(*w.window, "LibrariesFeature")->switchLibrary(second));
         QCOMPARE(w.character(), QStringLiteral("山"));
         QCOMPARE(w.state.card.CurDifficult, 1);
         QVERIFY(w.boxes.boxes().isEmpty());
@@ -114,7 +115,7 @@ private Q_SLOTS:
         file.close();
         QFile::copy(w.folder->file(KeyFileName), w.folder->file(QStringLiteral("broken.key")));
 
-        QVERIFY(!w.window->switchLibrary(broken));
+        QVERIFY(!test::control<LibrariesFeature>(*w.window, "LibrariesFeature")->switchLibrary(broken));
         QCOMPARE(w.boxes.boxes().size(), 1);
         QVERIFY(w.boxes.boxes().first().text.contains(QStringLiteral("打不开，仍用原来的字库")));
         QCOMPARE(panel(w), QStringLiteral("默认字库"));

@@ -4,6 +4,7 @@
 // the count or naming the fault.
 
 #include "study/StudyFixture.h"
+#include "support/FileAnswers.h"
 
 #include "app/BackgroundJob.h"
 #include "app/DataPaths.h"
@@ -59,19 +60,6 @@ QStringList characters(const QList<SourceRecord> &records)
     return list;
 }
 
-// Answers the library file dialogs with the given files, in turn.
-struct FileAnswers {
-    explicit FileAnswers(QStringList files)
-        : m_files(std::move(files)), m_previous(LibraryFiles::setAsker([this](QWidget *, LibraryFiles::Purpose, const QString &) {
-              return m_files.isEmpty() ? QString() : m_files.takeFirst();
-          }))
-    {
-    }
-    ~FileAnswers() { LibraryFiles::setAsker(std::move(m_previous)); }
-    QStringList m_files;
-    LibraryFiles::Asker m_previous;
-};
-
 // Drives the modal windows: the progress window runs until its job ends;
 // any other dialog is handed to the step given for its object name.
 struct Dialogs {
@@ -114,7 +102,7 @@ private Q_SLOTS:
                                                        "山,shān,3,1,1,1,2,\"高山,山水\",,,1,0\n"
                                                        "水,shuǐ,3,1,1,1,2,,,,1,0\n")
                                             .toUtf8());
-        FileAnswers files({table});
+        test::FileAnswers files({table});
         Dialogs dialogs;
         test::control<QAction>(*w.window, "mnImportTable")->trigger();
         QCOMPARE(dialogs.shown, QStringList{QStringLiteral("TransferDialog")});
@@ -134,7 +122,7 @@ private Q_SLOTS:
                                          QStringLiteral("3\t1\t1\t1\t2\t山\tshān\t\t\t\t1\t0\n"
                                                         "3\t1\t三\t1\t2\t水\tshuǐ\t\t\t\t1\t0\n"))
                                             .toUtf8());
-        FileAnswers files({table});
+        test::FileAnswers files({table});
         Dialogs dialogs;
         test::control<QAction>(*w.window, "mnImportTable")->trigger();
         QVERIFY2(lastBox(w).contains(QStringLiteral("没有导入任何字")), qPrintable(lastBox(w)));
@@ -148,7 +136,7 @@ private Q_SLOTS:
         test::StudyWindow w(Fixture);
         const QString whole = w.folder->file(QStringLiteral("whole.tsv"));
         const QString part = w.folder->file(QStringLiteral("part.csv"));
-        FileAnswers files({whole, part});
+        test::FileAnswers files({whole, part});
         Dialogs dialogs;
         bool selection = false;
         dialogs.steps[QStringLiteral("ExportScopeDialog")] = [&](QDialog *dialog) {
@@ -225,7 +213,7 @@ private Q_SLOTS:
         QList<SourceRecord> shared;
         {
             test::StudyWindow teacher(Fixture);
-            FileAnswers files({package});
+            test::FileAnswers files({package});
             Dialogs dialogs;
             test::control<QAction>(*teacher.window, "mnShareLibrary")->trigger();
             QVERIFY2(lastBox(teacher).contains(QStringLiteral("已写成字库包")), qPrintable(lastBox(teacher)));
@@ -237,7 +225,7 @@ private Q_SLOTS:
         DataPaths::setLibraryFile(QString());
         // Another home: a parent's machine with another default library.
         test::StudyWindow parent(QStringLiteral("1\t1\t1\t1\t2\t山\tshān\t\t\t\t1\t0\n"));
-        FileAnswers files({package});
+        test::FileAnswers files({package});
         Dialogs dialogs;
         dialogs.steps[QStringLiteral("LibraryChooser")] = [](QDialog *dialog) {
             test::control<QPushButton>(*dialog, "cmdOtherFile")->click();
@@ -250,7 +238,7 @@ private Q_SLOTS:
 
         // A library file from elsewhere is refused unopened: it comes as a package.
         const QString installed = DataPaths::libraryFile();
-        FileAnswers foreign({outside.filePath(LibraryFileName)});
+        test::FileAnswers foreign({outside.filePath(LibraryFileName)});
         test::control<QAction>(*parent.window, "mnLibrary")->trigger();
         QVERIFY2(lastBox(parent).contains(QStringLiteral("是别处来的字库文件")), qPrintable(lastBox(parent)));
         QCOMPARE(DataPaths::libraryFile(), installed);

@@ -10,7 +10,7 @@
 #include "library/LibraryChoice.h"
 #include "library/LibraryKeys.h"
 #include "app/DataPaths.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/StudyShell.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -55,9 +55,9 @@ struct Session {
     }
     ~Session() { Windows::setEndHandler(std::move(previousEnd)); }
 
-    std::unique_ptr<frmMain> start(bool askOnFirstStart = false)
+    std::unique_ptr<StudyShell> start(bool askOnFirstStart = false)
     {
-        return std::unique_ptr<frmMain>(Start::Main(state, askOnFirstStart));
+        return std::unique_ptr<StudyShell>(Start::Main(state, askOnFirstStart));
     }
 };
 
@@ -100,15 +100,15 @@ void TestSettingsStart::mainLoadsTheSavedSettings()
               "2,\"\xc9\xcf\xd1\xa7\xc6\xda\",2,\"4\",3\r\n1,1,0,30\r\n0,255,65280\r\n-3,70,\"\"\r\n#FALSE#\r\n");
     const auto window = program.start();
     QVERIFY(window);
-    QVERIFY(window->isVisible());
-    QCOMPARE(test::control<DropList>(*window, "cmbLevel")->text(), QStringLiteral("2"));
-    QCOMPARE(test::control<DropList>(*window, "CmbTerm")->text(), QStringLiteral("上学期"));
-    QCOMPARE(test::control<DropList>(*window, "cmbUnit")->text(), QStringLiteral("2"));
-    QCOMPARE(test::control<DropList>(*window, "cmbChapter")->text(), QStringLiteral("4"));
-    QCOMPARE(test::control<CheckBox>(*window, "chkTable1")->value(), 1);
-    QCOMPARE(test::control<CheckBox>(*window, "ChkTable2")->value(), 1);
-    QCOMPARE(test::control<CheckBox>(*window, "chkPhrase")->value(), 1);
-    QCOMPARE(test::control<QSlider>(*window, "SldSpeed")->value(), 30);
+    QVERIFY(window->widget()->isVisible());
+    QCOMPARE(test::control<DropList>(*window->widget(), "cmbLevel")->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*window->widget(), "CmbTerm")->text(), QStringLiteral("上学期"));
+    QCOMPARE(test::control<DropList>(*window->widget(), "cmbUnit")->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*window->widget(), "cmbChapter")->text(), QStringLiteral("4"));
+    QCOMPARE(test::control<CheckBox>(*window->widget(), "chkTable1")->value(), 1);
+    QCOMPARE(test::control<CheckBox>(*window->widget(), "ChkTable2")->value(), 1);
+    QCOMPARE(test::control<CheckBox>(*window->widget(), "chkPhrase")->value(), 1);
+    QCOMPARE(test::control<QSlider>(*window->widget(), "SldSpeed")->value(), 30);
     QCOMPARE(program.state.selection.SelLesson, QStringLiteral("4"));
     QCOMPARE(program.state.settings.GridColor, 65280u);
     QVERIFY(program.boxes.boxes().isEmpty());
@@ -128,7 +128,7 @@ void TestSettingsStart::loadFailureIsLogged()
     // The window stays, as far as its load got, and the program goes on.
     const auto window = program.start();
     QVERIFY(window);
-    QVERIFY(window->isVisible());
+    QVERIFY(window->widget()->isVisible());
     QVERIFY(!program.ended);
 
     const QStringList lines = logLines(program.folder.file(QStringLiteral("datelog.txt")));
@@ -159,9 +159,9 @@ void TestSettingsStart::saveButtonSavesTheState()
     Session program;
     const auto window = program.start();
     QVERIFY(window);
-    test::control<DropList>(*window, "cmbLevel")->setText(QStringLiteral("2"));
+    test::control<DropList>(*window->widget(), "cmbLevel")->setText(QStringLiteral("2"));
     program.state.settings.SmallScreen = true;
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSaveSetting")), Qt::LeftButton);
+    QTest::mouseClick(window->widget()->findChild<QPushButton *>(QStringLiteral("cmdSaveSetting")), Qt::LeftButton);
     QVERIFY(program.boxes.boxes().isEmpty());
 
     MdlVar reloaded;
@@ -175,7 +175,7 @@ void TestSettingsStart::saveButtonSavesTheState()
     // A folder where nothing can be written: the user is told, nothing is logged.
     writeFile(program.folder.file(QStringLiteral("plain")), "x");
     Program::setFolder(program.folder.file(QStringLiteral("plain/program")));
-    test::control<QPushButton>(*window, "cmdSaveSetting")->click();
+    test::control<QPushButton>(*window->widget(), "cmdSaveSetting")->click();
     QCOMPARE(program.boxes.boxes().size(), 1);
     const MessageBoxRequest &box = program.boxes.boxes().at(0);
     QCOMPARE(box.title, QStringLiteral("保存设置"));
@@ -256,9 +256,9 @@ void TestSettingsStart::firstStartAsksOnce()
         QVERIFY(window);
         QCOMPARE(answers.asked, 1);
         QCOMPARE(answers.offered, (QStringList{"一年级", "二年级"}));
-        QCOMPARE(test::control<DropList>(*window, "cmbLevel")->text(), shownGrade);
-        QCOMPARE(test::control<DropList>(*window, "CmbTerm")->text(), shownTerm);
-        QCOMPARE(test::control<DropList>(*window, "cmbUnit")->text(), QStringLiteral("1"));
+        QCOMPARE(test::control<DropList>(*window->widget(), "cmbLevel")->text(), shownGrade);
+        QCOMPARE(test::control<DropList>(*window->widget(), "CmbTerm")->text(), shownTerm);
+        QCOMPARE(test::control<DropList>(*window->widget(), "cmbUnit")->text(), QStringLiteral("1"));
         QCOMPARE(program.state.card.CurCharacter, character);
     }
     QVERIFY(program.boxes.boxes().isEmpty());
@@ -267,11 +267,11 @@ void TestSettingsStart::firstStartAsksOnce()
     // The next start opens where the first one ended, without asking.
     FirstStartAnswers again(QStringLiteral("1"), QStringLiteral("上学期"));
     MdlVar next;
-    const std::unique_ptr<frmMain> window(Start::Main(next, true));
+    const std::unique_ptr<StudyShell> window(Start::Main(next, true));
     QVERIFY(window);
     QCOMPARE(again.asked, 0);
-    QCOMPARE(test::control<DropList>(*window, "cmbLevel")->text(), shownGrade);
-    QCOMPARE(test::control<DropList>(*window, "CmbTerm")->text(), shownTerm);
+    QCOMPARE(test::control<DropList>(*window->widget(), "cmbLevel")->text(), shownGrade);
+    QCOMPARE(test::control<DropList>(*window->widget(), "CmbTerm")->text(), shownTerm);
 
     // Even with the five lines gone, the program's own file remembers.
     QVERIFY(QFile::remove(program.folder.file(QStringLiteral("Setting.sys"))));
@@ -290,7 +290,7 @@ void TestSettingsStart::savedSettingsAreNoFirstStart()
     const auto window = program.start(true);
     QVERIFY(window);
     QCOMPARE(answers.asked, 0);
-    QCOMPARE(test::control<DropList>(*window, "cmbLevel")->text(), QStringLiteral("2"));
+    QCOMPARE(test::control<DropList>(*window->widget(), "cmbLevel")->text(), QStringLiteral("2"));
     // Without the program's question (tests, tools) nothing is asked either.
     QVERIFY(QFile::remove(program.folder.file(QStringLiteral("Setting.sys"))));
     const auto quiet = program.start();

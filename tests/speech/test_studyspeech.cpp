@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "library/Database.h"
 #include "ui/app/Start.h"
+#include "ui/app/StudyShell.h"
 #include "speech/SpVoice.h"
 #include "ui/speech/SpeechController.h"
 
@@ -63,7 +64,7 @@ private Q_SLOTS:
         test::MessageBoxRecorder boxes;
 
         MdlVar state;
-        const std::unique_ptr<frmMain> window(Start::Main(state));
+        const std::unique_ptr<StudyShell> window(Start::Main(state));
         QVERIFY(window);
         auto *sound = test::control<CheckBox>(*window, "ChkSound");
         QCOMPARE(state.VoiceReady, std::int16_t(0));

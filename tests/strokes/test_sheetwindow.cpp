@@ -2,6 +2,7 @@
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "library/LibraryKeys.h"
+#include "support/FileAnswers.h"
 #include "support/TestSupport.h"
 #include "ui/sheets/frmSheet.h"
 
@@ -65,7 +66,7 @@ private Q_SLOTS:
         const PracticeSheet sheet = w->sheet();
         QCOMPARE(sheet.entries().size(), characters);
         const QString path = m_folder.file(QStringLiteral("scope%1").arg(scope));
-        w->chooseFile = [&](QWidget *) { return path; };
+        test::FileAnswers files({path});
         w->findChild<QPushButton *>(QStringLiteral("cmdSavePdf"))->click();
         QVERIFY(boxes.boxes().isEmpty());
         QFile pdf(path + QStringLiteral(".pdf"));
@@ -82,7 +83,8 @@ private Q_SLOTS:
         empty.grade = 2;
         frmSheet w(m_db, m_codec, empty);
         int asked = 0;
-        w.chooseFile = [&](QWidget *) {
+        test::FileAnswers files;
+        files.answer = [&] {
             ++asked;
             return QString();
         };
@@ -93,14 +95,14 @@ private Q_SLOTS:
 
         boxes.clear();
         auto ok = window();
-        ok->chooseFile = [&](QWidget *) {
+        files.answer = [&] {
             ++asked;
             return QString();
         };
         ok->savePdf();
         QCOMPARE(asked, 1);
         QVERIFY(boxes.boxes().isEmpty());
-        ok->chooseFile = [&](QWidget *) { return m_folder.file(QStringLiteral("no/such/folder/x.pdf")); };
+        files.answer = [&] { return m_folder.file(QStringLiteral("no/such/folder/x.pdf")); };
         ok->savePdf();
         QCOMPARE(boxes.boxes().size(), 1);
         QVERIFY(boxes.boxes().first().text.startsWith(QStringLiteral("无法保存")));

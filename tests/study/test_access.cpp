@@ -10,6 +10,8 @@
 #include "ui/app/Windows.h"
 #include "ui/editor/frmDbaCre.h"
 #include "ui/tree/frmTreeContent.h"
+#include "ui/editor/EditorFeature.h"
+#include "ui/tree/TreeFeature.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -223,14 +225,14 @@ private Q_SLOTS:
         QVERIFY(popped);
 
         QTest::keyClick(window, Qt::Key_F8);
-        QVERIFY(w.window->treeContent());
-        QVERIFY(w.window->treeContent()->isVisible());
+        QVERIFY(test::control<TreeFeature>(*w.window, "TreeFeature")->window());
+        QVERIFY(test::control<TreeFeature>(*w.window, "TreeFeature")->window()->isVisible());
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_F9);
         QCOMPARE(modal.shown.size(), 1);
-        QVERIFY(w.window->DbaCre);
-        w.window->DbaCre->hide();
+        QVERIFY(test::control<EditorFeature>(*w.window, "EditorFeature")->editor());
+        test::control<EditorFeature>(*w.window, "EditorFeature")->editor()->hide();
 
         // A colour swatch takes the focus and opens with Space.
         int dialogs = modal.shown.size();
@@ -250,7 +252,7 @@ private Q_SLOTS:
         QFile readme(QStringLiteral(ZILUMO_SOURCE_DIR "/README.md"));
         QVERIFY(readme.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(readme.readAll());
-        for (const frmMain::KeyBinding &binding : frmMain::keyBindings()) {
+        for (const StudyShell::KeyBinding &binding : StudyShell::keyBindings()) {
             const QString key = binding.key.toString(QKeySequence::NativeText);
             QVERIFY2(text.contains(key), qPrintable(key + QStringLiteral(" is not in the README")));
             if (auto *control = w.window->findChild<QWidget *>(binding.control); control && !qobject_cast<QMenu *>(control))
@@ -280,13 +282,13 @@ private Q_SLOTS:
         QCOMPARE(accessible(swatch, QAccessible::Description), QStringLiteral("红 255 绿 0 蓝 0 (#FF0000)"));
         checkExposed(window);
 
-        w.window->mnContent_Click();
-        QVERIFY(w.window->treeContent());
-        checkExposed(w.window->treeContent());
+        test::control<TreeFeature>(*w.window, "TreeFeature")->open();
+        QVERIFY(test::control<TreeFeature>(*w.window, "TreeFeature")->window());
+        checkExposed(test::control<TreeFeature>(*w.window, "TreeFeature")->window());
 
-        w.window->cmdCreWordDba_Click();
-        QVERIFY(w.window->DbaCre);
-        checkExposed(w.window->DbaCre);
+        test::control<EditorFeature>(*w.window, "EditorFeature")->open();
+        QVERIFY(test::control<EditorFeature>(*w.window, "EditorFeature")->editor());
+        checkExposed(test::control<EditorFeature>(*w.window, "EditorFeature")->editor());
     }
 
     void captionsFitTheirControls()
@@ -298,10 +300,10 @@ private Q_SLOTS:
         test::control<QPushButton>(*w.window, "cmdSmall")->click();  // the small layout
         found += clippedCaptions(w.window.get());
         test::control<QPushButton>(*w.window, "cmdSmall")->click();
-        w.window->mnContent_Click();
-        found += clippedCaptions(w.window->treeContent());
-        w.window->cmdCreWordDba_Click();
-        found += clippedCaptions(w.window->DbaCre);
+        test::control<TreeFeature>(*w.window, "TreeFeature")->open();
+        found += clippedCaptions(test::control<TreeFeature>(*w.window, "TreeFeature")->window());
+        test::control<EditorFeature>(*w.window, "EditorFeature")->open();
+        found += clippedCaptions(test::control<EditorFeature>(*w.window, "EditorFeature")->editor());
         found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }

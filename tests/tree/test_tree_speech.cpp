@@ -9,6 +9,7 @@
 
 #include "speech/SpVoice.h"
 #include "ui/speech/SpeechController.h"
+#include "ui/tree/TreeFeature.h"
 
 #include <QAction>
 #include <QTest>
@@ -44,7 +45,7 @@ private Q_SLOTS:
         readings = 0;
 
         test::control<QAction>(*w.window, "mnContent")->trigger();
-        QTreeWidgetItem *node = w.window->treeContent()->node("B-4-1-1-2-2");
+        QTreeWidgetItem *node = test::control<TreeFeature>(*w.window, "TreeFeature")->window()->node("B-4-1-1-2-2");
         node->setCheckState(0, Qt::Checked);
         QCOMPARE(w.state.card.CurCharacter, QStringLiteral("它"));
         QCOMPARE(readings, 1);

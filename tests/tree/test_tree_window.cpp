@@ -12,6 +12,7 @@
 #include "app/MdlVar.h"
 #include "render/Twips.h"
 #include "ui/study/frmMain.h"
+#include "ui/tree/TreeFeature.h"
 
 #include <QAction>
 #include <QLabel>
@@ -115,7 +116,7 @@ frmMain &TestTreeWindow::loadStudyWindow(const QString &records)
 frmTreeContent *TestTreeWindow::chooseLessons()
 {
     test::control<QAction>(*m_main, "mnContent")->trigger();
-    return m_main->treeContent();
+    return test::control<TreeFeature>(*m_main, "TreeFeature")->window();
 }
 
 // The study window at grade 3, 上学期, unit 2, lesson 5 with table 1 only.
@@ -153,7 +154,7 @@ void TestTreeWindow::logEvents()
 // Toggles a node's check box as the user's click does.
 void TestTreeWindow::toggle(const QString &key)
 {
-    QTreeWidgetItem *item = m_main->treeContent()->node(key);
+    QTreeWidgetItem *item = test::control<TreeFeature>(*m_main, "TreeFeature")->window()->node(key);
     QVERIFY2(item, qPrintable(key));
     item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
@@ -264,7 +265,7 @@ void TestTreeWindow::reopening()
     else if (how == "close box")
         window->close();
     else
-        m_main->unloadTreeContent();
+        test::control<TreeFeature>(*m_main, "TreeFeature")->discard();
     QCOMPARE(m_state->TreeOpen, 0);
     QVERIFY(!window || !window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -15,9 +15,12 @@
 #include "ui/app/StudyShell.h"
 #include "ui/app/Windows.h"
 #include "ui/dictation/DictationFeature.h"
+#include "ui/editor/EditorFeature.h"
 #include "ui/frames/frmFirstStart.h"
 #include "ui/frames/frmSplash.h"
+#include "ui/libraries/LibrariesFeature.h"
 #include "ui/strokes/StrokesFeature.h"
+#include "ui/tree/TreeFeature.h"
 #include "ui/writing/WritingFeature.h"
 #include "ui/study/frmMain.h"
 
@@ -57,7 +60,7 @@ bool openEdition(frmMain &window, const LibraryChoice::Entry &edition)
         LibraryChoice::remember(Program::folder(), path);
         return true;
     }
-    return window.switchLibrary(path);
+    return window.findChild<LibrariesFeature *>()->switchLibrary(path);
 }
 
 // Brings the window to the grade and term chosen; false when the library has
@@ -147,10 +150,13 @@ std::unique_ptr<StudyShell> studyWindow(MdlVar &state)
     new StrokesFeature(*window);
     new DictationFeature(*window);
     new WritingFeature(*window);
+    new LibrariesFeature(*window);
+    new TreeFeature(*window);
+    new EditorFeature(*window);
     return window;
 }
 
-frmMain *Main(MdlVar &state, bool askOnFirstStart)
+StudyShell *Main(MdlVar &state, bool askOnFirstStart)
 {
     // The library (its key derivation and first read) is made ready on a
     // thread of its own while the splash and the window are built; the load

@@ -6,7 +6,6 @@ namespace zilumo {
 
 struct MdlVar;
 class StudyShell;
-class frmMain;
 
 // The program's start: shows the splash window, checks for the library, loads
 // the settings and shows the study window.
@@ -18,7 +17,7 @@ namespace Start {
 // term in the window "frmFirstStart", shown modally over the study window
 // (Windows::showModal), opens the study window there and saves the settings,
 // so that the question never comes again.
-frmMain *Main(MdlVar &state, bool askOnFirstStart = false);
+StudyShell *Main(MdlVar &state, bool askOnFirstStart = false);
 
 // The study window with the features beside it plugged in (听写, 今日复习 and
 // 学习进度; 笔顺 and 字帖), not yet loaded. The program's start, the tools and

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QPushButton;
@@ -29,10 +30,10 @@ public:
     // (moved with them by the layouts), or in the card's frame beside the
     // pinyin (carried by both layouts).
     enum class Area { Window, CardFrame };
-    // The part of the pop-up menu an item joins: the card's tools (after
-    // 仅显示“难字”, before 选择字库... and 课文选择), or the study's (before
-    // 关于...).
-    enum class MenuPart { CardTools, Study };
+    // The part of the pop-up menu an item joins, in the menu's order: the
+    // card's tools (after 仅显示“难字”), the libraries' (选择字库...), the
+    // lessons' (课文选择), or the study's (before 关于...).
+    enum class MenuPart { CardTools, Libraries, Lessons, Study };
 
     // A command: its object name (tests and tools find it by it), caption,
     // name for assistive technology (the caption when empty), tool tip and
@@ -44,6 +45,16 @@ public:
         QString toolTip;
         QKeySequence key;
     };
+
+    // The window's keys (each named in the README and in its control's tool
+    // tip): the control each one clicks, or the menu item it triggers, by its
+    // object name. A feature gives its command the key of its control.
+    struct KeyBinding {
+        QString control;
+        QKeySequence key;
+    };
+    static const std::vector<KeyBinding> &keyBindings();
+    static QKeySequence keyOf(const QString &control);
 
     // The card as it is drawn: its colours and the cycling period, read when
     // a feature draws over it.
@@ -66,7 +77,8 @@ public:
     virtual SpeechController &speech() = 0;
 
     // A button at a rectangle in twips of the area (a button a feature made,
-    // or one made from the command).
+    // or one made from the command; its key clicks it while it is visible and
+    // enabled, and its tool tip names the key).
     virtual QPushButton *addButton(const Command &command, Area area, const QRect &twips) = 0;
     virtual void placeButton(QPushButton *button, Area area, const QRect &twips) = 0;
     // A pop-up menu item (one made from the command, or a feature's own
@@ -78,14 +90,21 @@ public:
     // empty selection), and after a selection of the user was opened.
     virtual void onCardShown(std::function<void()> listener) = 0;
     virtual void onSelectionChanged(std::function<void()> listener) = 0;
+    // Called after a library was opened: at the load, after another library
+    // was chosen and after the library's contents changed.
+    virtual void onLibraryChanged(std::function<void()> listener) = 0;
     // The cycling timer does not move on while one of these says busy.
     virtual void addBusyCheck(std::function<bool()> busy) = 0;
+    // Switches automatic cycling off, as unticking 自动 does.
+    virtual void stopCycling() = 0;
 
     // Draws the session's card (when it has one) and the counter: after a
     // feature opened another set or moved in it.
     virtual void showSessionCard() = 0;
-    // The status bar's first panel.
+    // The status bar's first panel, and a panel of a feature's own at the
+    // status bar's right end.
     virtual void setStatus(const QString &text) = 0;
+    virtual void addStatusPanel(QWidget *panel) = 0;
     // The card's picture (features draw over it) and how it is drawn.
     virtual QWidget *cardPicture() = 0;
     virtual CardLook cardLook() const = 0;

@@ -7,7 +7,6 @@ class QWidget;
 namespace zilumo {
 
 class StudySession;
-class frmDbaCre;
 struct PronunciationHint;
 
 // What the other windows (the lesson tree, the library editor) may ask of the
@@ -38,12 +37,15 @@ public:
     virtual void SpeakCommand(const QWidget *box, const PronunciationHint &hint) = 0;
     virtual void StopSpeakCommand() = 0;
 
-    // The status bar's second panel (the lesson tree's messages).
+    // The status bar's second panel (the lesson tree's messages), shown at
+    // once (the text stands while long work goes on).
     virtual void setTreeStatus(const QString &text) = 0;
 
-    // The library editor's return after the library changed, and its end.
+    // After the library changed (the editor, an import, another library
+    // opened): the grade list refilled from the library, the saved selection
+    // put back (or the nearest valid one when the library no longer holds
+    // it), and the features told (StudyShell::onLibraryChanged).
     virtual void RefreshAfterLibraryChange() = 0;
-    virtual void editorClosed(frmDbaCre *editor) = 0;
 };
 
 }  // namespace zilumo

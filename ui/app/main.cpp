@@ -7,7 +7,7 @@
 #include "ui/app/QtMessageBox.h"
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/StudyShell.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -50,7 +50,7 @@ int main(int argc, char **argv)
                                          : zilumo::LibraryChoice::remembered(data.folder));
     zilumo::MdlVar state;
     // The study window lives until the event loop ends (Windows::endProgram).
-    const std::unique_ptr<zilumo::frmMain> window(zilumo::Start::Main(state, true));
+    const std::unique_ptr<zilumo::StudyShell> window(zilumo::Start::Main(state, true));
     if (!window)
         return 0;
     return app.exec();

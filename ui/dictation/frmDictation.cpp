@@ -123,12 +123,10 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     Events::connect(cmdRepeat, &QPushButton::clicked, this, &frmDictation::cmdRepeat_Click);
     Events::connect(cmdEnd, &QPushButton::clicked, this, &frmDictation::cmdEnd_Click);
     Events::connect(writingGrid, &WritingSurface::completed, this, &frmDictation::written);
-    connect(lstJudged, &QListWidget::itemChanged, this, [this](QListWidgetItem *row) {
-        Events::run([&] { judgedChanged(row); });
-    });
+    Events::connectWithArguments(lstJudged, &QListWidget::itemChanged, this, &frmDictation::judgedChanged);
     const auto key = [this](QKeySequence sequence, QPushButton *target) {
         auto *shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, target, [target] {
+        Events::connect(shortcut, &QShortcut::activated, target, [target] {
             if (target->isEnabled())
                 target->click();
         });
@@ -379,7 +377,7 @@ frmDictationResult::frmDictationResult(DictationRun &run, QWidget *parent) : QDi
 
     Events::connect(cmdMarkDifficult, &QPushButton::clicked, this, &frmDictationResult::cmdMarkDifficult_Click);
     Events::connect(cmdSheet, &QPushButton::clicked, this, &frmDictationResult::cmdSheet_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    Events::connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void frmDictationResult::cmdMarkDifficult_Click()

@@ -74,7 +74,7 @@ EditorSuggestions::EditorSuggestions(EditorRecordView &record, MdlVar &state, QW
     : QGroupBox(QStringLiteral("建议"), parent), m_record(record), m_state(state), m_job(new BackgroundJob(this))
 {
     createControls();
-    connect(m_job, &BackgroundJob::finished, this, [this] { Events::run([&] { prepared(m_job->error()); }); });
+    Events::connect(m_job, &BackgroundJob::finished, this, [this] { prepared(m_job->error()); });
     Events::connect(cmbSuggestReading, &QComboBox::activated, this, [this] { readingChosen(); });
     Events::connect(cmdSuggestAccept, &QPushButton::clicked, this, [this] { accept(); });
     clearOffer(TypeACharacter);

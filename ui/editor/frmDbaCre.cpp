@@ -164,7 +164,7 @@ void frmDbaCre::closeEvent(QCloseEvent *event)
     event->accept();
     // The close box discards the window (返  回 only hides it): the next
     // showing loads it again.
-    m_main.editorClosed(this);
+    Q_EMIT discarded();
     deleteLater();
 }
 

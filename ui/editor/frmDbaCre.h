@@ -72,6 +72,10 @@ public:
     // library/MdlDba.h).
     std::int16_t RecordPosState = 0;
 
+Q_SIGNALS:
+    // The close box is discarding the window (返  回 only hides it).
+    void discarded();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -38,22 +38,21 @@ frmImport::frmImport(MdlVar &state, const EditorFilter &place, std::function<voi
     : QDialog(parent), m_state(state), m_imported(std::move(imported)), m_job(new BackgroundJob(this))
 {
     createControls(place);
-    connect(m_job, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
+    Events::connectWithArguments(m_job, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
         prgImport->setMaximum(int(total));
         prgImport->setValue(int(done));
     });
-    connect(m_job, &BackgroundJob::finished, this,
-            [this] { Events::run([&] { previewReady(m_job->error()); }); });
+    Events::connect(m_job, &BackgroundJob::finished, this, [this] { previewReady(m_job->error()); });
     Events::connect(cmdImportPreview, &QPushButton::clicked, this, &frmImport::cmdPreview_Click);
     Events::connect(cmdImportOK, &QPushButton::clicked, this, &frmImport::cmdImport_Click);
     Events::connect(cmdImportClose, &QPushButton::clicked, this, [this] { close(); });
     // A preview holds for the place and the characters it was made of.
     for (DropList *list : {cmbImportGrade, cmbImportTerm, cmbImportLesson, cmbImportTable}) {
-        connect(list, &DropList::click, this, &frmImport::forgetPreview);
-        connect(list, &DropList::change, this, &frmImport::forgetPreview);
+        Events::connect(list, &DropList::click, this, &frmImport::forgetPreview);
+        Events::connect(list, &DropList::change, this, &frmImport::forgetPreview);
     }
-    connect(txtImportUnit, &QLineEdit::textChanged, this, &frmImport::forgetPreview);
-    connect(txtImportPaste, &QPlainTextEdit::textChanged, this, &frmImport::forgetPreview);
+    Events::connect(txtImportUnit, &QLineEdit::textChanged, this, &frmImport::forgetPreview);
+    Events::connect(txtImportPaste, &QPlainTextEdit::textChanged, this, &frmImport::forgetPreview);
 }
 
 frmImport::~frmImport()

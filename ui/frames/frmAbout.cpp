@@ -1,5 +1,6 @@
 #include "ui/frames/frmAbout.h"
 
+#include "app/Events.h"
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -93,10 +94,10 @@ frmAbout::frmAbout(QWidget *parent)
     cmdOK = addButton(this, "cmdOK", QStringLiteral("确定"), Twips::rect(4125, 2625, 1500, 345));
     cmdOK->setToolTip(QStringLiteral("关闭本窗口"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+    Events::connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
     cmdSysInfo = addButton(this, "cmdSysInfo", QStringLiteral("系统信息(&S)..."), Twips::rect(4140, 3075, 1485, 345));
-    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    Events::connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 
     if (const QScreen *screen = this->screen())
         move(screen->geometry().center() - rect().center());

@@ -1,5 +1,6 @@
 #include "ui/frames/frmFirstStart.h"
 
+#include "app/Events.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -51,7 +52,7 @@ frmFirstStart::frmFirstStart(const QStringList &grades, const QStringList &editi
     cmdOK = buttons->addButton(QStringLiteral("确  定"), QDialogButtonBox::AcceptRole);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    Events::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);

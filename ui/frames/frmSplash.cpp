@@ -1,5 +1,6 @@
 #include "ui/frames/frmSplash.h"
 
+#include "app/Events.h"
 #include "render/Colors.h"
 #include "render/PpmImage.h"
 #include "ui/app/PictureBox.h"
@@ -48,7 +49,7 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     PicSplash->setObjectName(QStringLiteral("PicSplash"));
     PicSplash->setGeometry(Twips::rect(0, 0, 7380, 4305));
     PicSplash->setPicture(splashPicture());
-    connect(PicSplash, &PictureBox::click, this, &frmSplash::PicSplash_Click);
+    Events::connect(PicSplash, &PictureBox::click, this, &frmSplash::PicSplash_Click);
 
     lblProductName = addLabel("lblProductName", QString(), 990, 600,
                               labelFont(QStringLiteral("华文行楷"), 21.75, true));
@@ -70,7 +71,7 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     Timer1 = new QTimer(Picture2);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+    Events::connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 }
 
 QLabel *frmSplash::addLabel(const char *name, const QString &text, int left, int top,

@@ -1,5 +1,6 @@
 #include "ui/libraries/LibraryChooser.h"
 
+#include "app/Events.h"
 #include "ui/app/Windows.h"
 #include "ui/libraries/LibraryDialogs.h"
 
@@ -18,7 +19,6 @@ LibraryChooser::LibraryChooser(const QList<LibraryChoice::Entry> &entries, const
 {
     setObjectName(QStringLiteral("LibraryChooser"));
     setWindowTitle(QStringLiteral("选择字库"));
-    askForFile = [](QWidget *owner) { return LibraryFiles::ask(owner, LibraryFiles::Purpose::OpenLibrary); };
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstLibraries"));
     for (const LibraryChoice::Entry &entry : m_entries) {
@@ -37,11 +37,11 @@ LibraryChooser::LibraryChooser(const QList<LibraryChoice::Entry> &entries, const
     QPushButton *create = button("cmdNewLibrary", QStringLiteral("新建字库…"));
     QPushButton *cancel = button("cmdCancel", QStringLiteral("取消"));
     open->setDefault(true);
-    connect(open, &QPushButton::clicked, this, &LibraryChooser::openSelected);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &LibraryChooser::openSelected);
-    connect(other, &QPushButton::clicked, this, &LibraryChooser::openOtherFile);
-    connect(create, &QPushButton::clicked, this, &LibraryChooser::newLibrary);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Events::connect(open, &QPushButton::clicked, this, &LibraryChooser::openSelected);
+    Events::connect(m_list, &QListWidget::itemDoubleClicked, this, &LibraryChooser::openSelected);
+    Events::connect(other, &QPushButton::clicked, this, &LibraryChooser::openOtherFile);
+    Events::connect(create, &QPushButton::clicked, this, &LibraryChooser::newLibrary);
+    Events::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(other);
     buttons->addWidget(create);
@@ -65,7 +65,7 @@ void LibraryChooser::openSelected()
 
 void LibraryChooser::openOtherFile()
 {
-    const QString file = askForFile(this);
+    const QString file = LibraryFiles::ask(this, LibraryFiles::Purpose::OpenLibrary);
     if (file.isEmpty())
         return;
     m_chosen = LibraryChoice::Entry{QFileInfo(file).completeBaseName(), file, QString()};

@@ -28,9 +28,6 @@ public:
     const QString &newLibraryName() const { return m_newName; }
     const QString &newLibraryTable() const { return m_newTable; }
 
-    // How "其他文件…" asks for a file (a library or a package); tests replace it.
-    std::function<QString(QWidget *)> askForFile;
-
 private:
     void openSelected();
     void openOtherFile();

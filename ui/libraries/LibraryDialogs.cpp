@@ -1,11 +1,12 @@
 #include "ui/libraries/LibraryDialogs.h"
 
+#include "app/Events.h"
 #include "app/MessageBox.h"
+#include "ui/app/FileDialogs.h"
 #include "ui/app/Windows.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,40 +21,26 @@ namespace zilumo {
 namespace LibraryFiles {
 
 namespace {
-Asker &asker()
-{
-    static Asker current;
-    return current;
-}
 const QString Tables = QStringLiteral("字表 (*.tsv *.csv *.txt);;所有文件 (*)");
 }  // namespace
 
 QString ask(QWidget *owner, Purpose purpose, const QString &suggested)
 {
-    if (asker())
-        return asker()(owner, purpose, suggested);
+    using Kind = FileDialogs::Request::Kind;
     const QString start = QDir(QDir::homePath()).filePath(suggested);
     switch (purpose) {
     case Purpose::OpenLibrary:
-        return QFileDialog::getOpenFileName(owner, QStringLiteral("打开字库或字库包"), QDir::homePath(),
-                                            QStringLiteral("字库或字库包 (*.mdb *.zilumo)"));
+        return FileDialogs::ask(owner, {Kind::Open, QStringLiteral("打开字库或字库包"), QDir::homePath(),
+                                        QStringLiteral("字库或字库包 (*.mdb *.zilumo)")});
     case Purpose::OpenTable:
-        return QFileDialog::getOpenFileName(owner, QStringLiteral("导入字表"), QDir::homePath(), Tables);
+        return FileDialogs::ask(owner, {Kind::Open, QStringLiteral("导入字表"), QDir::homePath(), Tables});
     case Purpose::SaveTable:
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("导出字表"), start,
-                                            QStringLiteral("制表符分隔 (*.tsv);;逗号分隔 (*.csv)"));
+        return FileDialogs::ask(owner, {Kind::Save, QStringLiteral("导出字表"), start,
+                                        QStringLiteral("制表符分隔 (*.tsv);;逗号分隔 (*.csv)")});
     case Purpose::SavePackage:
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("分享字库"), start,
-                                            QStringLiteral("字库包 (*.zilumo)"));
+        return FileDialogs::ask(owner, {Kind::Save, QStringLiteral("分享字库"), start, QStringLiteral("字库包 (*.zilumo)")});
     }
     return QString();
-}
-
-Asker setAsker(Asker next)
-{
-    Asker previous = std::move(asker());
-    asker() = std::move(next);
-    return previous;
 }
 
 }  // namespace LibraryFiles
@@ -71,7 +58,7 @@ TransferDialog::TransferDialog(const QString &title, const QString &text, Backgr
     m_bar->setRange(0, 0);  // moving until the job knows its total
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancelTransfer"));
-    connect(m_cancel, &QPushButton::clicked, this, &TransferDialog::reject);
+    Events::connect(m_cancel, &QPushButton::clicked, this, &TransferDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
     layout->addWidget(m_bar);
@@ -80,11 +67,11 @@ TransferDialog::TransferDialog(const QString &title, const QString &text, Backgr
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     resize(380, 120);
-    connect(&job, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
+    Events::connectWithArguments(&job, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(total > 0 ? int(done * 1000 / total) : 0);
     });
-    connect(&job, &BackgroundJob::finished, this, [this] { done(m_job.cancelled() ? Rejected : Accepted); });
+    Events::connect(&job, &BackgroundJob::finished, this, [this] { done(m_job.cancelled() ? Rejected : Accepted); });
 }
 
 void TransferDialog::reject()
@@ -128,8 +115,8 @@ ExportScopeDialog::ExportScopeDialog(const QString &libraryName, int selectionCo
     exportButton->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(exportButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Events::connect(exportButton, &QPushButton::clicked, this, &QDialog::accept);
+    Events::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("导出哪些字？"), this));
     layout->addWidget(whole);
@@ -154,7 +141,7 @@ NewLibraryDialog::NewLibraryDialog(QWidget *parent) : QDialog(parent)
     m_table->setPlaceholderText(QStringLiteral("（可不填：建立空字库）"));
     auto *browse = new QPushButton(QStringLiteral("浏览..."), this);
     browse->setObjectName(QStringLiteral("cmdBrowseTable"));
-    connect(browse, &QPushButton::clicked, this, [this] {
+    Events::connect(browse, &QPushButton::clicked, this, [this] {
         const QString file = LibraryFiles::ask(this, LibraryFiles::Purpose::OpenTable);
         if (!file.isEmpty())
             m_table->setText(QDir::toNativeSeparators(file));
@@ -164,8 +151,8 @@ NewLibraryDialog::NewLibraryDialog(QWidget *parent) : QDialog(parent)
     create->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(create, &QPushButton::clicked, this, &NewLibraryDialog::create);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Events::connect(create, &QPushButton::clicked, this, &NewLibraryDialog::create);
+    Events::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *table = new QHBoxLayout;
     table->addWidget(m_table, 1);
     table->addWidget(browse);

@@ -15,14 +15,12 @@ class QRadioButton;
 
 namespace zilumo {
 
-// The file dialogs of the library windows go through ask(), so a test can
-// answer them.
+// The file dialogs of the library windows: each purpose's title, start and
+// filter, asked through FileDialogs::ask.
 namespace LibraryFiles {
 enum class Purpose { OpenLibrary, OpenTable, SaveTable, SavePackage };
-using Asker = std::function<QString(QWidget *owner, Purpose purpose, const QString &suggested)>;
 // The file the user picked, or an empty text when the dialog was cancelled.
 QString ask(QWidget *owner, Purpose purpose, const QString &suggested = QString());
-Asker setAsker(Asker asker);
 }  // namespace LibraryFiles
 
 // How a job run with runWithProgress ended.

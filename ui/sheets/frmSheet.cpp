@@ -1,5 +1,6 @@
 #include "ui/sheets/frmSheet.h"
 
+#include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/Program.h"
@@ -7,11 +8,11 @@
 #include "library/Database.h"
 #include "library/FieldCodec.h"
 #include "render/Colors.h"
+#include "ui/app/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,11 +43,6 @@ frmSheet::frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCode
 {
     setObjectName(QStringLiteral("frmSheet"));
     setWindowTitle(QStringLiteral("练习纸"));
-    chooseFile = [](QWidget *owner) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("保存为PDF"),
-                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                            QStringLiteral("PDF (*.pdf)"));
-    };
     m_ink = Colors::fromBgr(AppSettings{}.CardForeColor);
     m_grid = Colors::fromBgr(AppSettings{}.GridColor);
 
@@ -63,7 +59,7 @@ frmSheet::frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCode
     m_optGiven->hide();  // until another window gives characters
     for (QRadioButton *option : {m_optSelection, m_optLesson, m_optDifficult, m_optGiven}) {
         scopeLayout->addWidget(option);
-        connect(option, &QRadioButton::toggled, this, &frmSheet::updateSummary);
+        Events::connect(option, &QRadioButton::toggled, this, &frmSheet::updateSummary);
     }
     m_optSelection->setChecked(true);
 
@@ -74,7 +70,7 @@ frmSheet::frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCode
     m_chkStrokes = new QCheckBox(QStringLiteral("笔顺"), this);
     m_chkStrokes->setObjectName(QStringLiteral("chkStrokes"));
     m_chkStrokes->setToolTip(QStringLiteral("在每个字下面逐笔画出笔顺"));
-    connect(m_chkStrokes, &QCheckBox::toggled, this, &frmSheet::updateSummary);
+    Events::connect(m_chkStrokes, &QCheckBox::toggled, this, &frmSheet::updateSummary);
     auto *options = new QHBoxLayout;
     options->addWidget(new QLabel(QStringLiteral("格子："), this));
     options->addWidget(m_cmbGrid);
@@ -88,13 +84,13 @@ frmSheet::frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCode
     auto addButton = [&](const QString &text, const QString &name, void (frmSheet::*slot)()) {
         auto *button = buttons->addButton(text, QDialogButtonBox::ActionRole);
         button->setObjectName(name);
-        connect(button, &QPushButton::clicked, this, slot);
+        Events::connect(button, &QPushButton::clicked, this, slot);
     };
     addButton(QStringLiteral("打印预览..."), QStringLiteral("cmdPreview"), &frmSheet::preview);
     addButton(QStringLiteral("打印..."), QStringLiteral("cmdPrint"), &frmSheet::print);
     addButton(QStringLiteral("保存为PDF..."), QStringLiteral("cmdSavePdf"), &frmSheet::savePdf);
     buttons->addButton(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Events::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scopeBox);
@@ -213,8 +209,8 @@ void frmSheet::preview()
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("sheetPreview"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&sheet](QPrinter *target) { printSheet(sheet, *target); });
+    Events::connectWithArguments(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                                 [&sheet](QPrinter *target) { printSheet(sheet, *target); });
     dialog.exec();
 }
 
@@ -236,7 +232,9 @@ void frmSheet::savePdf()
     PracticeSheet sheet({}, QString());
     if (!readSheet(sheet))
         return;
-    QString path = chooseFile(this);
+    QString path = FileDialogs::ask(this, {FileDialogs::Request::Kind::Save, QStringLiteral("保存为PDF"),
+                                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                           QStringLiteral("PDF (*.pdf)")});
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

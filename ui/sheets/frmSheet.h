@@ -45,9 +45,6 @@ public:
     // empty optional-like sheet (no entries) when nothing is selected.
     PracticeSheet sheet() const;
 
-    // Asks for the PDF file name; tests replace it.
-    std::function<QString(QWidget *)> chooseFile;
-
 public Q_SLOTS:
     void preview();
     void print();

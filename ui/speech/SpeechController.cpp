@@ -1,5 +1,6 @@
 #include "ui/speech/SpeechController.h"
 
+#include "app/Events.h"
 #include "ui/app/CheckBox.h"
 #include "app/Conversions.h"
 #include "ui/app/DropList.h"
@@ -44,12 +45,12 @@ SpeechController::SpeechController(MdlVar &state, const SpeechControls &controls
     : QObject(parent), m_state(state), m_controls(controls)
 {
     const SpeechControls &c = m_controls;
-    connect(c.FormatCB, &DropList::click, this, &SpeechController::FormatCB_Click);
-    connect(c.AudioOutputCB, &DropList::click, this, &SpeechController::AudioOutputCB_Click);
-    connect(c.VoiceCB, &DropList::click, this, &SpeechController::VoiceCB_Click);
-    connect(c.RateSldr, &QSlider::valueChanged, this, &SpeechController::RateSldr_Scroll);
-    connect(c.VolumeSldr, &QSlider::valueChanged, this, &SpeechController::VolumeSldr_Scroll);
-    connect(c.ChkSound, &CheckBox::click, this, &SpeechController::ChkSound_Click);
+    Events::connect(c.FormatCB, &DropList::click, this, &SpeechController::FormatCB_Click);
+    Events::connect(c.AudioOutputCB, &DropList::click, this, &SpeechController::AudioOutputCB_Click);
+    Events::connect(c.VoiceCB, &DropList::click, this, &SpeechController::VoiceCB_Click);
+    Events::connect(c.RateSldr, &QSlider::valueChanged, this, &SpeechController::RateSldr_Scroll);
+    Events::connect(c.VolumeSldr, &QSlider::valueChanged, this, &SpeechController::VolumeSldr_Scroll);
+    Events::connect(c.ChkSound, &CheckBox::click, this, &SpeechController::ChkSound_Click);
 }
 
 SpeechController::~SpeechController() = default;
@@ -61,10 +62,10 @@ std::int16_t SpeechController::InitialVoice()
     try {
         VoiceLayer &layer = voiceLayer();
         m_voice = layer.newVoice();
-        connect(m_voice.get(), &SpeechVoice::StartStream, this, &SpeechController::Voice_StartStream);
-        connect(m_voice.get(), &SpeechVoice::EndStream, this, &SpeechController::Voice_EndStream);
-        connect(m_voice.get(), &SpeechVoice::Word, this, &SpeechController::Voice_Word);
-        connect(m_voice.get(), &SpeechVoice::VoiceChange, this, &SpeechController::Voice_VoiceChange);
+        Events::connectWithArguments(m_voice.get(), &SpeechVoice::StartStream, this, &SpeechController::Voice_StartStream);
+        Events::connectWithArguments(m_voice.get(), &SpeechVoice::EndStream, this, &SpeechController::Voice_EndStream);
+        Events::connectWithArguments(m_voice.get(), &SpeechVoice::Word, this, &SpeechController::Voice_Word);
+        Events::connectWithArguments(m_voice.get(), &SpeechVoice::VoiceChange, this, &SpeechController::Voice_VoiceChange);
         // The voice starts at the speed and loudness the sliders were given
         // from the settings.
         m_voice->setRate(c.RateSldr->value());

@@ -1,5 +1,6 @@
 #include "ui/strokes/StrokeOrder.h"
 
+#include "app/Events.h"
 #include "render/CardRenderer.h"
 
 #include <QAction>
@@ -51,9 +52,10 @@ StrokeOrder::StrokeOrder(QWidget *card, QObject *parent) : QObject(parent), m_ca
     m_action->setObjectName(QStringLiteral("mnStrokeOrder"));
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     m_action->setShortcutContext(Qt::WindowShortcut);
-    connect(m_action, &QAction::triggered, this, &StrokeOrder::toggle);
+    Events::connect(m_action, &QAction::triggered, this, &StrokeOrder::toggle);
+    // Every frame of the animation repaints: the paint path stays direct.
     connect(&m_animation, &StrokeAnimation::frame, m_overlay, qOverload<>(&QWidget::update));
-    connect(&m_animation, &StrokeAnimation::finished, this, &StrokeOrder::idle);
+    Events::connect(&m_animation, &StrokeAnimation::finished, this, &StrokeOrder::idle);
     updateControls();
 }
 
@@ -69,7 +71,7 @@ QPushButton *StrokeOrder::createButton(QWidget *parent)
     auto *button = new QPushButton(QStringLiteral("笔顺"), parent);
     button->setObjectName(QStringLiteral("cmdStrokeOrder"));
     button->setAccessibleName(QStringLiteral("笔顺"));
-    connect(button, &QPushButton::clicked, this, &StrokeOrder::toggle);
+    Events::connect(button, &QPushButton::clicked, this, &StrokeOrder::toggle);
     m_buttons << button;
     updateControls();
     return button;

@@ -37,8 +37,8 @@ StrokesFeature::StrokesFeature(StudyShell &shell) : QObject(shell.widget()), m_s
     QAction *sheetItem = shell.addMenuItem({QStringLiteral("mnSheet"), QStringLiteral("练习字帖..."), {}, {}, {}},
                                            StudyShell::MenuPart::CardTools);
 
-    connect(m_strokeOrder, &StrokeOrder::aboutToStart, this, &StrokesFeature::updateLook);
-    connect(step, &QAction::toggled, this, [this](bool on) { m_strokeOrder->setStepMode(on); });
+    Events::connect(m_strokeOrder, &StrokeOrder::aboutToStart, this, &StrokesFeature::updateLook);
+    Events::connectWithArguments(step, &QAction::toggled, this, [this](bool on) { m_strokeOrder->setStepMode(on); });
     Events::connect(sheet, &QPushButton::clicked, this, &StrokesFeature::openSheet);
     Events::connect(sheetItem, &QAction::triggered, this, &StrokesFeature::openSheet);
     shell.onCardShown([this] { showCard(); });

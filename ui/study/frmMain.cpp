@@ -80,15 +80,11 @@ void frmMain::connectHandlers()
     on(cmdSaveSetting, &QPushButton::clicked, &frmMain::cmdSaveSetting_Click);
     on(cmdOK, &QPushButton::clicked, &frmMain::cmdOK_Click);
     on(mnAbout, &QAction::triggered, &frmMain::mnAbout_Click);
-    on(mnContent, &QAction::triggered, &frmMain::mnContent_Click);
-    on(cmdCreWordDba, &QPushButton::clicked, &frmMain::cmdCreWordDba_Click);
 
     auto move = [this](auto *sender, auto signal, int mode, bool guarded) {
-        connect(sender, signal, this, [this, mode, guarded] {
-            Events::run([&] {
-                if (!guarded || !m_state.IsSpeaking)
-                    MoveCard(mode, 0);
-            });
+        Events::connect(sender, signal, this, [this, mode, guarded] {
+            if (!guarded || !m_state.IsSpeaking)
+                MoveCard(mode, 0);
         });
     };
     move(cmdTop, &QPushButton::clicked, MoveFirstRecord, false);
@@ -102,13 +98,13 @@ void frmMain::connectHandlers()
 
     // A checkable menu item has inverted its mark when triggered; the check
     // box it mirrors follows the mark and does the work.
-    connect(mnDispDiffWord, &QAction::triggered, this,
-            [this] { Events::run([&] { chkDiffWord->setValue(mnDispDiffWord->isChecked() ? 1 : 0); }); });
+    Events::connect(mnDispDiffWord, &QAction::triggered, this,
+                    [this] { chkDiffWord->setValue(mnDispDiffWord->isChecked() ? 1 : 0); });
 
     // Enter presses the window's default button (see enterPressed).
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, this, [this] { enterPressed(); });
+        Events::connect(shortcut, &QShortcut::activated, this, &frmMain::enterPressed);
     }
 
     connectDisplayHandlers();
@@ -147,7 +143,7 @@ void frmMain::Form_Load(VoiceStart voice)
         PicFrame->setBackColor(m_state.settings.GridColor);
         // 7. The first card.
         OpenSelection();
-        showLibraryName();
+        libraryChanged();
         StartTrace::mark("first card chosen");
         // 8. The menu's check marks.
         for (QAction *item : {mnAutoCycle, mnRandom, mnDispProgress, mnDispDiffWord})
@@ -431,12 +427,42 @@ void frmMain::tickTable(int table, bool ticked) { (table == 1 ? chkTable1 : ChkT
 
 void frmMain::speakCard() { SpeakCommand(MainTxtBox); }
 
-void frmMain::setTreeStatus(const QString &text) { StatusPanel2->setText(text); }
-
-void frmMain::editorClosed(frmDbaCre *editor)
+void frmMain::setTreeStatus(const QString &text)
 {
-    if (DbaCre == editor)
-        DbaCre = nullptr;
+    StatusPanel2->setText(text);
+    StatusPanel2->repaint();
+}
+
+void frmMain::RefreshAfterLibraryChange()
+{
+    // Failures come back here instead of ending in a box, and the window goes
+    // on with whichever selection could be opened.
+    Events::Scope scope;
+    libraryChanged();
+    if (!m_state.LibraryDb)
+        return;
+    const Selection &s = m_state.selection;
+    const auto before = m_state.CardRecordset;
+    // A failed step leaves the window on what it has; the error log keeps it.
+    auto attempt = [](auto &&step) {
+        try {
+            step();
+        } catch (const RuntimeError &error) {
+            LogError(QStringLiteral("frmMain"), QStringLiteral("RefreshAfterLibraryChange"), error);
+        }
+    };
+    attempt([&] {
+        fillList(*cmbLevel, m_session.grades());
+        InitSystem();
+    });
+    // The saved selection was not opened again (the library lost its grade, or
+    // the last list fill found nothing): start the filter chain from the
+    // saved grade or the first one, so the window never steps through records
+    // read before the change.
+    if (m_state.CardRecordset == before && cmbLevel->entryCount() > 0)
+        attempt([&] { cmbLevel->selectEntryOrFirst(QString::number(s.SelGrade)); });
+    if (m_state.CardRecordset == before)
+        attempt([&] { OpenSelection(); });
 }
 
 // ---- Geometry -------------------------------------------------------------

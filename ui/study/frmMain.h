@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QColorDialog;
 class QGroupBox;
@@ -33,8 +34,6 @@ class DropList;
 class PictureBox;
 class RuntimeError;
 class SpeechController;
-class frmDbaCre;
-class frmTreeContent;
 struct MdlVar;
 struct PronunciationHint;
 
@@ -61,7 +60,7 @@ public:
     void tickTable(int table, bool ticked) override;
     void speakCard() override;
     void setTreeStatus(const QString &text) override;
-    void editorClosed(frmDbaCre *editor) override;
+    void RefreshAfterLibraryChange() override;
 
     // StudyShell
     void Form_Load(VoiceStart voice = VoiceStart::WithLoad) override;
@@ -71,9 +70,12 @@ public:
     void addMenuItem(QAction *action, MenuPart part) override;
     void onCardShown(std::function<void()> listener) override;
     void onSelectionChanged(std::function<void()> listener) override;
+    void onLibraryChanged(std::function<void()> listener) override;
     void addBusyCheck(std::function<bool()> busy) override;
+    void stopCycling() override;
     void showSessionCard() override;
     void setStatus(const QString &text) override;
+    void addStatusPanel(QWidget *panel) override;
     QWidget *cardPicture() override;
     CardLook cardLook() const override;
     SpeechController &speech() override { return *m_speech; }
@@ -95,38 +97,14 @@ public:
     // Ending the program.
     void cmdOK_Click();
 
-    // ---- Library editor "字库管理" (editor/frmMainEditor.cpp) ----
-    // Switches cycling off and shows the editor modally, loading it first
-    // when it is not loaded.
-    void cmdCreWordDba_Click();
-    // The editor's return after the library changed: the grade list refilled
-    // from the library, the saved selection put back (or the nearest valid
-    // one when the library no longer holds it), the lesson tree discarded.
-    void RefreshAfterLibraryChange() override;
-    // The loaded editor; null when not loaded (its close box discards it).
-    frmDbaCre *DbaCre = nullptr;
-    // ---- end of the library editor ----
-
     // Window geometry in twips, as the layouts give it (outer height includes
     // the title bar and the borders).
     int windowHeightTwips() const;
     void setWindowHeightTwips(int twips);
 
-    // ---- Choice of library (ui/study/frmMainLibraries.cpp) ----
-    // Opens another library and reloads the lists and the card as a start
-    // does; a library that fails to open leaves the open one and says why.
-    bool switchLibrary(const QString &libraryPath);
-
     // How the pop-up menu is shown; tests replace it to pick an item.
     std::function<void(QMenu *, const QPoint &)> popupMenu;
 
-    // The window's shortcuts (frmMainKeys.cpp): the control each one clicks
-    // (or the menu item it triggers, or the pop-up menu) and its key.
-    struct KeyBinding {
-        QString control;
-        QKeySequence key;
-    };
-    static const std::vector<KeyBinding> &keyBindings();
 
 private:
     // The handlers, called by the controls' events and each other.
@@ -155,14 +133,6 @@ private:
     // The About window, modal.
     void mnAbout_Click();
 
-    // The choice of library; import of a table into the open library, export
-    // of the library or the selection, a package of the library: each runs
-    // off the window thread with its progress shown, and ends with a message
-    // giving the count (ui/study/frmMainLibraries.cpp).
-    void mnLibrary_Click();
-    void mnImportTable_Click();
-    void mnExportTable_Click();
-    void mnShareLibrary_Click();
 
     // Controls, by the names the handlers use (and their object names).
     QGroupBox *FraBasic = nullptr;
@@ -219,7 +189,6 @@ private:
     QPushButton *cmdSaveSetting = nullptr;
     QPushButton *cmdSmall = nullptr;
     QPushButton *cmdDiffWord = nullptr;
-    QPushButton *cmdCreWordDba = nullptr;
     QPushButton *cmdOK = nullptr;
 
     QStatusBar *StatusBarMain = nullptr;
@@ -237,19 +206,11 @@ private:
     QAction *mnRandom = nullptr;
     QAction *mnDispProgress = nullptr;
     QAction *mnDispDiffWord = nullptr;
-    QAction *mnContent = nullptr;
     QAction *mnAbout = nullptr;
-    QAction *mnLibrary = nullptr;       // "选择字库..."
-    QAction *mnImportTable = nullptr;   // "导入字表..."
-    QAction *mnExportTable = nullptr;   // "导出字表..."
-    QAction *mnShareLibrary = nullptr;  // "分享字库..."
-    QLabel *LibraryPanel = nullptr;     // the open library's name in the status bar
-    void setUpLibraryChoice();
-    void showLibraryName();
-    QString openLibraryName() const;
-    // Makes a new library, fills it from a table when one is given (or makes
-    // none when the table fails), and opens it.
-    void createLibrary(const QString &name, const QString &tableFile);
+    // The features' menu items with their parts, and the separator before
+    // 关于..., where the last part ends.
+    std::vector<std::pair<QAction *, MenuPart>> m_menuItems;
+    QAction *m_studyEnd = nullptr;
 
 public:
     // ---- Automatic cycling, display options, colours and the two layouts ----
@@ -285,24 +246,10 @@ private:
     bool m_inTick = false;  // a tick is running (a message box of a move may be open)
     // ---- End of cycling, display options, colours and layouts ----
 
-public:
-    // ---- Lesson tree window ("课文选择") ----------------------------------
-    void mnContent_Click();
-    // The loaded lesson tree window; nullptr before "课文选择" loads it and
-    // after it has been discarded.
-    frmTreeContent *treeContent() const { return m_treeContent; }
-    // Discards the lesson tree window, so the next "课文选择" builds the tree
-    // from the library anew (after the library has changed).
-    void unloadTreeContent();
-
 Q_SIGNALS:
     // Every reading and every stop of the voice passes here.
     void speakCommandCalled();
     void stopSpeakCommandCalled();
-
-private:
-    frmTreeContent *m_treeContent = nullptr;
-    // ---- end of the lesson tree window --------------------------------------
 
 private:
     // What the features beside the window added and asked for (StudyShell).
@@ -311,8 +258,13 @@ private:
     std::vector<std::pair<QPushButton *, int>> m_featureButtons;
     std::vector<std::function<void()>> m_cardShown;
     std::vector<std::function<void()>> m_selectionChanged;
+    std::vector<std::function<void()>> m_libraryChanged;
     std::vector<std::function<bool()>> m_busyChecks;
     bool featureBusy() const;
+    void libraryChanged();
+    // A key that clicks the button while it is visible and enabled; the
+    // button's tool tip names it.
+    void bindButtonKey(QAbstractButton *button, const QKeySequence &key);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

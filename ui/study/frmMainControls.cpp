@@ -218,7 +218,6 @@ void frmMain::createControls()
     cmdSmall->setToolTip(QStringLiteral("按大/小屏幕显示。"));
     cmdDiffWord = place(new QPushButton(QStringLiteral("-> 难字"), this), QStringLiteral("cmdDiffWord"), {4920, 7680, 970, 375});
     cmdDiffWord->setToolTip(QStringLiteral("“难字”指学生目前仍难以掌握的生字。“->难字”表示目前显示的字还不是“难字”，单击本按钮可以使当前字进入“难字”表；“<-难字”则表示目前显示的字已是“难字”，单击按钮则退出“难字”表。"));
-    cmdCreWordDba = place(new QPushButton(QStringLiteral("字库管理"), this), QStringLiteral("cmdCreWordDba"), {6240, 7680, 970, 375});
     cmdOK = place(new QPushButton(QStringLiteral("退  出"), this), QStringLiteral("cmdOK"), {8880, 7680, 970, 375});
 
     // Status bar, progress bar and the cycling timer.
@@ -240,7 +239,6 @@ void frmMain::createControls()
     TimProg->setObjectName(QStringLiteral("TimProg"));
 
     createMenu();
-    setUpLibraryChoice();
     setWindowHeightTwips(9045);
 }
 
@@ -268,8 +266,8 @@ void frmMain::createMenu()
     mnDispProgress->setEnabled(false);
     mnuPopupMenu->addSeparator();
     mnDispDiffWord = item(QStringLiteral("mnDispDiffWord"), QStringLiteral("仅显示“难字”"), true);
-    mnContent = item(QStringLiteral("mnContent"), QStringLiteral("课文选择"), false);
-    mnuPopupMenu->addSeparator();
+    // The features' items go here, by their parts (StudyShell::MenuPart).
+    m_studyEnd = mnuPopupMenu->addSeparator();
     mnAbout = item(QStringLiteral("mnAbout"), QStringLiteral("关于..."), false);
 }
 

@@ -274,7 +274,7 @@ void frmMain::ArrangeScreen(QPushButton *button, std::int16_t small)
     setTop(lblSentence, 5280 - b);
     setTop(txtSentence, 4920 - b);
     setTop(fraSameW, 6240 - b);
-    for (QPushButton *bottom : {cmdCreWordDba, cmdDiffWord, cmdOK})
+    for (QPushButton *bottom : {cmdDiffWord, cmdOK})
         setTop(bottom, 7680 - b);
     for (const auto &[button, top] : m_featureButtons)
         setTop(button, top - b);

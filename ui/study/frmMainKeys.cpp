@@ -21,7 +21,7 @@
 
 namespace zilumo {
 
-const std::vector<frmMain::KeyBinding> &frmMain::keyBindings()
+const std::vector<StudyShell::KeyBinding> &StudyShell::keyBindings()
 {
     static const std::vector<KeyBinding> bindings{
         {QStringLiteral("cmdTop"), QKeySequence(Qt::ALT | Qt::Key_Home)},
@@ -36,6 +36,15 @@ const std::vector<frmMain::KeyBinding> &frmMain::keyBindings()
         {QStringLiteral("mnuPopupMenu"), QKeySequence(Qt::SHIFT | Qt::Key_F10)},
     };
     return bindings;
+}
+
+QKeySequence StudyShell::keyOf(const QString &control)
+{
+    for (const KeyBinding &binding : keyBindings()) {
+        if (binding.control == control)
+            return binding.key;
+    }
+    return {};
 }
 
 namespace {
@@ -64,7 +73,7 @@ void frmMain::createAccess()
     auto bind = [this](const QKeySequence &key, auto action) {
         auto *shortcut = new QShortcut(key, this);
         shortcut->setObjectName(QStringLiteral("key") + key.toString(QKeySequence::PortableText));
-        connect(shortcut, &QShortcut::activated, this, [action] { Events::run(action); });
+        Events::connect(shortcut, &QShortcut::activated, this, action);
     };
     for (const KeyBinding &binding : keyBindings()) {
         const QString &name = binding.control;
@@ -75,19 +84,9 @@ void frmMain::createAccess()
             bind(QKeySequence(Qt::Key_Menu), open);
             continue;
         }
-        if (name == QLatin1String("mnContent")) {
-            mnContent->setShortcut(binding.key);
-            mnContent->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu; the window's key opens it
-            bind(binding.key, [this] { mnContent_Click(); });
-            continue;
-        }
-        auto *button = findChild<QAbstractButton *>(name);
-        button->setToolTip(withKey(button->toolTip().isEmpty() ? button->text() : button->toolTip(), binding.key));
-        // A hidden or disabled control does nothing, as a click on it would.
-        bind(binding.key, [this, button] {
-            if (button->isVisibleTo(this) && button->isEnabled())
-                button->click();
-        });
+        // The features' controls take their keys when they are added.
+        if (auto *button = findChild<QAbstractButton *>(name))
+            bindButtonKey(button, binding.key);
     }
     // The menu's moves show the same keys.
     const std::pair<QAction *, const char *> moves[] = {
@@ -100,6 +99,18 @@ void frmMain::createAccess()
             }
         }
     }
+}
+
+void frmMain::bindButtonKey(QAbstractButton *button, const QKeySequence &key)
+{
+    button->setToolTip(withKey(button->toolTip().isEmpty() ? button->text() : button->toolTip(), key));
+    auto *shortcut = new QShortcut(key, this);
+    shortcut->setObjectName(QStringLiteral("key") + key.toString(QKeySequence::PortableText));
+    // A hidden or disabled control does nothing, as a click on it would.
+    Events::connect(shortcut, &QShortcut::activated, this, [this, button] {
+        if (button->isVisibleTo(this) && button->isEnabled())
+            button->click();
+    });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "render/Colors.h"
 #include "render/Twips.h"
 #include "study/CycleTimer.h"
+#include "ui/app/CheckBox.h"
 #include "ui/app/PictureBox.h"
 
 #include <QAction>
@@ -15,6 +16,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
+
+#include <algorithm>
 
 namespace zilumo {
 
@@ -24,6 +28,8 @@ QPushButton *frmMain::addButton(const Command &command, Area area, const QRect &
     button->setObjectName(command.name);
     button->setAccessibleName(command.accessibleName.isEmpty() ? command.caption : command.accessibleName);
     button->setToolTip(command.toolTip);
+    if (!command.key.isEmpty())
+        bindButtonKey(button, command.key);
     placeButton(button, area, twips);
     return button;
 }
@@ -56,16 +62,20 @@ QAction *frmMain::addMenuItem(const Command &command, MenuPart part)
 
 void frmMain::addMenuItem(QAction *action, MenuPart part)
 {
-    // The card's tools go before the library's items (选择字库...) and
-    // 课文选择, the study's before the last part of the menu (关于...).
-    QAction *before = mnLibrary ? mnLibrary : mnContent;
-    if (part == MenuPart::Study) {
-        before = mnAbout;
-        const QList<QAction *> items = mnuPopupMenu->actions();
-        if (const qsizetype at = items.indexOf(mnAbout); at > 0 && items[at - 1]->isSeparator())
-            before = items[at - 1];
+    // Each part's items go in the order they are added, before the first item
+    // of a later part (or before the separator above 关于...).
+    QAction *before = m_studyEnd;
+    const QList<QAction *> items = mnuPopupMenu->actions();
+    for (QAction *item : items) {
+        const auto added = std::find_if(m_menuItems.begin(), m_menuItems.end(),
+                                         [item](const auto &entry) { return entry.first == item; });
+        if (added != m_menuItems.end() && added->second > part) {
+            before = item;
+            break;
+        }
     }
     mnuPopupMenu->insertAction(before, action);
+    m_menuItems.emplace_back(action, part);
     if (!action->shortcut().isEmpty())
         addAction(action);  // the key works without the menu open
 }
@@ -73,6 +83,20 @@ void frmMain::addMenuItem(QAction *action, MenuPart part)
 void frmMain::onCardShown(std::function<void()> listener) { m_cardShown.push_back(std::move(listener)); }
 
 void frmMain::onSelectionChanged(std::function<void()> listener) { m_selectionChanged.push_back(std::move(listener)); }
+
+void frmMain::onLibraryChanged(std::function<void()> listener) { m_libraryChanged.push_back(std::move(listener)); }
+
+void frmMain::libraryChanged()
+{
+    for (const auto &listener : m_libraryChanged)
+        listener();
+}
+
+void frmMain::stopCycling()
+{
+    if (ChkCycleAuto->value() == 1)
+        ChkCycleAuto->setValue(0);  // its Click switches cycling off
+}
 
 void frmMain::addBusyCheck(std::function<bool()> busy) { m_busyChecks.push_back(std::move(busy)); }
 
@@ -93,6 +117,8 @@ void frmMain::showSessionCard()
 }
 
 void frmMain::setStatus(const QString &text) { StatusPanel->setText(text); }
+
+void frmMain::addStatusPanel(QWidget *panel) { StatusBarMain->addPermanentWidget(panel); }
 
 QWidget *frmMain::cardPicture() { return PicMain; }
 

@@ -79,15 +79,15 @@ frmTreeContent::frmTreeContent(StudyWindow &main)
     move(Twips::toPixels(645), Twips::toPixels(450));
     resize(Twips::toPixels(2880), Twips::toPixels(6975));
 
-    connect(cmdClose, &QPushButton::clicked, this, [this] { Events::run([&] { cmdClose_Click(); }); });
+    Events::connect(cmdClose, &QPushButton::clicked, this, &frmTreeContent::cmdClose_Click);
     // Esc closes the window as "关  闭" does.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
+    Events::connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
     // Only a user's toggle raises NodeCheck: the marks this window sets itself
     // change items while m_handling is set.
-    connect(TVWContent, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
+    Events::connectWithArguments(TVWContent, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
         if (!m_handling)
-            Events::run([&] { TVWContent_NodeCheck(item); });
+            TVWContent_NodeCheck(item);
     });
 }
 

@@ -26,6 +26,7 @@ WritingSurface::WritingSurface(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("写字"));
     m_fadeTimer.setInterval(FadeFrameMs);
+    // The fade repaints on every tick: the paint path stays direct.
     connect(&m_fadeTimer, &QTimer::timeout, this, &WritingSurface::fade);
 }
 

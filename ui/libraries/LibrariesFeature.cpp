@@ -1,12 +1,13 @@
-// The study window's libraries: the menu items "选择字库...", "导入字表...",
-// "导出字表..." and "分享字库...", the status-bar panel naming the open
-// library, switching, a new library, and the work on whole libraries that
-// runs off the window thread with its progress shown.
+// The libraries beside the study window: the menu items "选择字库...",
+// "导入字表...", "导出字表..." and "分享字库...", the status-bar panel naming
+// the open library, switching, a new library, and the work on whole libraries
+// that runs off the window thread with its progress shown.
 
-#include "ui/study/frmMain.h"
+#include "ui/libraries/LibrariesFeature.h"
 
 #include "app/DataPaths.h"
 #include "app/Events.h"
+#include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/Program.h"
 #include "app/RuntimeError.h"
@@ -14,18 +15,17 @@
 #include "library/LibraryKeys.h"
 #include "library/LibraryTransfer.h"
 #include "library/Package.h"
+#include "study/StudySession.h"
+#include "ui/app/StudyShell.h"
 #include "ui/app/Windows.h"
 #include "ui/libraries/LibraryChooser.h"
 #include "ui/libraries/LibraryDialogs.h"
-#include "ui/speech/SpeechController.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
-#include <QStatusBar>
 
 namespace zilumo {
 
@@ -33,47 +33,46 @@ namespace {
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 }  // namespace
 
-void frmMain::setUpLibraryChoice()
+LibrariesFeature::LibrariesFeature(StudyShell &shell) : QObject(shell.widget()), m_shell(shell)
 {
-    auto item = [this](QAction *&action, const char *name, const QString &text, void (frmMain::*handler)()) {
-        action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        mnuPopupMenu->insertAction(mnContent, action);
-        connect(action, &QAction::triggered, this, [this, handler] { Events::run([this, handler] { (this->*handler)(); }); });
+    setObjectName(QStringLiteral("LibrariesFeature"));
+    auto item = [&](const char *name, const QString &text, void (LibrariesFeature::*handler)(), const QKeySequence &key) {
+        QAction *action = shell.addMenuItem({QString::fromLatin1(name), text, {}, {}, key}, StudyShell::MenuPart::Libraries);
+        Events::connect(action, &QAction::triggered, this, handler);
     };
-    item(mnLibrary, "mnLibrary", QStringLiteral("选择字库..."), &frmMain::mnLibrary_Click);
-    item(mnImportTable, "mnImportTable", QStringLiteral("导入字表..."), &frmMain::mnImportTable_Click);
-    item(mnExportTable, "mnExportTable", QStringLiteral("导出字表..."), &frmMain::mnExportTable_Click);
-    item(mnShareLibrary, "mnShareLibrary", QStringLiteral("分享字库..."), &frmMain::mnShareLibrary_Click);
-    mnuPopupMenu->insertSeparator(mnContent);
-    mnLibrary->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    mnLibrary->setShortcutContext(Qt::WindowShortcut);
-    addAction(mnLibrary);  // the shortcut works without the menu open
-    LibraryPanel = new QLabel(StatusBarMain);
-    LibraryPanel->setObjectName(QStringLiteral("LibraryPanel"));
-    StatusBarMain->addPermanentWidget(LibraryPanel);
+    item("mnLibrary", QStringLiteral("选择字库..."), &LibrariesFeature::chooseLibrary, QKeySequence(Qt::CTRL | Qt::Key_L));
+    item("mnImportTable", QStringLiteral("导入字表..."), &LibrariesFeature::importTable, {});
+    item("mnExportTable", QStringLiteral("导出字表..."), &LibrariesFeature::exportTable, {});
+    item("mnShareLibrary", QStringLiteral("分享字库..."), &LibrariesFeature::shareLibrary, {});
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    shell.addMenuItem(separator, StudyShell::MenuPart::Libraries);
+    m_panel = new QLabel(shell.widget());
+    m_panel->setObjectName(QStringLiteral("LibraryPanel"));
+    shell.addStatusPanel(m_panel);
+    shell.onLibraryChanged([this] { showLibraryName(); });
 }
 
-QString frmMain::openLibraryName() const
+QString LibrariesFeature::openLibraryName() const
 {
     QString stored;
-    if (m_state.LibraryDb)
-        stored = LibraryChoice::storedName(*m_state.LibraryDb);
+    if (m_shell.state().LibraryDb)
+        stored = LibraryChoice::storedName(*m_shell.state().LibraryDb);
     const QString path = DataPaths::libraryFile();
     const bool isDefault = QFileInfo(path) == QFileInfo(Program::pathInFolder(LibraryFileName));
     return stored.isEmpty() && isDefault ? QStringLiteral("默认字库") : LibraryChoice::displayName(path, stored);
 }
 
-void frmMain::showLibraryName()
+void LibrariesFeature::showLibraryName()
 {
-    LibraryPanel->setText(openLibraryName());
-    LibraryPanel->setToolTip(native(DataPaths::libraryFile()));
+    m_panel->setText(openLibraryName());
+    m_panel->setToolTip(native(DataPaths::libraryFile()));
 }
 
-void frmMain::mnLibrary_Click()
+void LibrariesFeature::chooseLibrary()
 {
     LibraryChooser chooser(LibraryChoice::available(QCoreApplication::applicationDirPath(), Program::folder()),
-                           DataPaths::libraryFile(), this);
+                           DataPaths::libraryFile(), m_shell.widget());
     if (Windows::showModal(&chooser) != QDialog::Accepted)
         return;
     if (!chooser.newLibraryName().isEmpty()) {
@@ -104,11 +103,11 @@ void frmMain::mnLibrary_Click()
     }
 }
 
-bool frmMain::switchLibrary(const QString &libraryPath)
+bool LibrariesFeature::switchLibrary(const QString &libraryPath)
 {
-    StopSpeakCommand();
+    m_shell.StopSpeakCommand();
     try {
-        m_session.openLibrary(libraryPath, DataPaths::keyFileFor(libraryPath));
+        m_shell.session().openLibrary(libraryPath, DataPaths::keyFileFor(libraryPath));
     } catch (const RuntimeError &error) {
         msgBox(QStringLiteral("字库“%1”打不开，仍用原来的字库。\n%2").arg(native(libraryPath), error.description()),
                QStringLiteral("选择字库"), MsgButtons::Ok, MsgIcon::Exclamation);
@@ -120,12 +119,11 @@ bool frmMain::switchLibrary(const QString &libraryPath)
     } catch (const RuntimeError &error) {
         msgBox(error.description(), QStringLiteral("选择字库"), MsgButtons::Ok, MsgIcon::Exclamation);
     }
-    RefreshAfterLibraryChange();
-    showLibraryName();
+    m_shell.RefreshAfterLibraryChange();
     return true;
 }
 
-void frmMain::createLibrary(const QString &name, const QString &tableFile)
+void LibrariesFeature::createLibrary(const QString &name, const QString &tableFile)
 {
     const QString title = QStringLiteral("新建字库");
     QString libraryPath;
@@ -139,7 +137,7 @@ void frmMain::createLibrary(const QString &name, const QString &tableFile)
     if (!tableFile.isEmpty()) {
         const QString keyPath = DataPaths::keyFileFor(libraryPath);
         const JobOutcome outcome =
-            runWithProgress(this, title, QStringLiteral("正在从“%1”导入……").arg(native(tableFile)),
+            runWithProgress(m_shell.widget(), title, QStringLiteral("正在从“%1”导入……").arg(native(tableFile)),
                             [&](const Progress &report) {
                                 added = LibraryTransfer::importTable(libraryPath, keyPath, tableFile, report);
                             });
@@ -159,19 +157,19 @@ void frmMain::createLibrary(const QString &name, const QString &tableFile)
            title, MsgButtons::Ok, MsgIcon::Information);
 }
 
-void frmMain::mnImportTable_Click()
+void LibrariesFeature::importTable()
 {
     const QString title = QStringLiteral("导入字表");
-    const QString table = LibraryFiles::ask(this, LibraryFiles::Purpose::OpenTable);
+    const QString table = LibraryFiles::ask(m_shell.widget(), LibraryFiles::Purpose::OpenTable);
     if (table.isEmpty())
         return;
-    StopSpeakCommand();
+    m_shell.StopSpeakCommand();
     const QString libraryPath = DataPaths::libraryFile();
     const QString keyPath = DataPaths::keyFileFor(libraryPath);
     const QString name = openLibraryName();
     int added = 0;
     const JobOutcome outcome =
-        runWithProgress(this, title, QStringLiteral("正在把“%1”导入字库“%2”……").arg(native(table), name),
+        runWithProgress(m_shell.widget(), title, QStringLiteral("正在把“%1”导入字库“%2”……").arg(native(table), name),
                         [&](const Progress &report) {
                             added = LibraryTransfer::importTable(libraryPath, keyPath, table, report);
                         });
@@ -184,29 +182,29 @@ void frmMain::mnImportTable_Click()
                MsgIcon::Exclamation);
         return;
     }
-    RefreshAfterLibraryChange();
+    m_shell.RefreshAfterLibraryChange();
     msgBox(QStringLiteral("已从“%1”导入 %2 个字到字库“%3”。").arg(native(table)).arg(added).arg(name), title,
            MsgButtons::Ok, MsgIcon::Information);
 }
 
-void frmMain::mnExportTable_Click()
+void LibrariesFeature::exportTable()
 {
     const QString title = QStringLiteral("导出字表");
     const QString name = openLibraryName();
-    const int selected = m_state.CardRecordset ? m_session.count() : 0;
-    ExportScopeDialog scope(name, selected, this);
+    const int selected = m_shell.state().CardRecordset ? m_shell.session().count() : 0;
+    ExportScopeDialog scope(name, selected, m_shell.widget());
     if (Windows::showModal(&scope) != QDialog::Accepted)
         return;
     const bool selectionOnly = scope.selectionOnly() && selected > 0;
-    const QString table = LibraryFiles::ask(this, LibraryFiles::Purpose::SaveTable, name + QStringLiteral(".tsv"));
+    const QString table = LibraryFiles::ask(m_shell.widget(), LibraryFiles::Purpose::SaveTable, name + QStringLiteral(".tsv"));
     if (table.isEmpty())
         return;
     const QString libraryPath = DataPaths::libraryFile();
     const QString keyPath = DataPaths::keyFileFor(libraryPath);
-    const SelectQuery query = m_session.query();
+    const SelectQuery query = m_shell.session().query();
     int written = 0;
     const JobOutcome outcome =
-        runWithProgress(this, title, QStringLiteral("正在导出到“%1”……").arg(native(table)), [&](const Progress &report) {
+        runWithProgress(m_shell.widget(), title, QStringLiteral("正在导出到“%1”……").arg(native(table)), [&](const Progress &report) {
             written = LibraryTransfer::exportTable(libraryPath, keyPath, selectionOnly ? &query : nullptr, table, report);
         });
     if (outcome.cancelled)
@@ -221,18 +219,18 @@ void frmMain::mnExportTable_Click()
                title, MsgButtons::Ok, MsgIcon::Information);
 }
 
-void frmMain::mnShareLibrary_Click()
+void LibrariesFeature::shareLibrary()
 {
     const QString title = QStringLiteral("分享字库");
     const QString name = openLibraryName();
     const QString package =
-        LibraryFiles::ask(this, LibraryFiles::Purpose::SavePackage, name + u'.' + Package::Suffix);
+        LibraryFiles::ask(m_shell.widget(), LibraryFiles::Purpose::SavePackage, name + u'.' + Package::Suffix);
     if (package.isEmpty())
         return;
     const QString libraryPath = DataPaths::libraryFile();
     const QString keyPath = DataPaths::keyFileFor(libraryPath);
     const JobOutcome outcome =
-        runWithProgress(this, title, QStringLiteral("正在写字库包“%1”……").arg(native(package)),
+        runWithProgress(m_shell.widget(), title, QStringLiteral("正在写字库包“%1”……").arg(native(package)),
                         [&](const Progress &) { LibraryTransfer::share(libraryPath, keyPath, name, package); });
     if (!outcome.done()) {
         msgBox(outcome.cancelled ? QStringLiteral("已取消，没有写字库包。") : QStringLiteral("没有写成字库包：\n%1").arg(outcome.error),
