@@ -202,6 +202,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 void frmMain::cmdOK_Click()
 {
     m_ending = true;
+    keepChoices();
     m_speech->releaseVoice();
     try {
         if (m_state.CardRecordset)

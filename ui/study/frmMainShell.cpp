@@ -7,12 +7,14 @@
 #include "render/Colors.h"
 #include "render/Twips.h"
 #include "study/CycleTimer.h"
+#include "ui/app/ControlBuilding.h"
 #include "ui/app/PictureBox.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 
@@ -38,6 +40,7 @@ void frmMain::placeButton(QPushButton *button, Area area, const QRect &twips)
     button->setGeometry(Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
     if (area == Area::Window)
         m_featureButtons.emplace_back(button, twips.y());
+    ControlBuilding::orderTabsByPlace(this);  // the button where it stands
 }
 
 QAction *frmMain::addMenuItem(const Command &command, MenuPart part)
@@ -95,6 +98,11 @@ void frmMain::showSessionCard()
 void frmMain::setStatus(const QString &text) { StatusPanel->setText(text); }
 
 QWidget *frmMain::cardPicture() { return PicMain; }
+
+QList<QWidget *> frmMain::cardParts()
+{
+    return {fraWord, txtPhrase, txtSentence, fraSameW, MainTxtBox};
+}
 
 StudyShell::CardLook frmMain::cardLook() const
 {
