@@ -36,9 +36,10 @@ struct CharacterCard {
 // The user's remembered choices besides the selection (the settings file holds
 // these and the selection).
 struct AppSettings {
-    std::int16_t ShowPhrases = 0;
-    std::int16_t ShowSentence = 0;
-    std::int16_t ShowSimilar = 0;
+    // A fresh start shows the whole card: phrases, sentence, look-alikes.
+    std::int16_t ShowPhrases = 1;
+    std::int16_t ShowSentence = 1;
+    std::int16_t ShowSimilar = 1;
     std::int32_t CycleIntervalSec = 5500;
     std::uint32_t CardBackColor = 16777215;
     std::uint32_t CardForeColor = 255;

@@ -322,4 +322,21 @@ void SaveSettings(const MdlVar &state)
         failSave(ownPath, QStringLiteral("不能写入程序的设置文件，“发音”和“显示进度条”没有保存。"), {});
 }
 
+void SaveChoices(const MdlVar &state)
+{
+    MdlVar kept;
+    LoadSettings(kept);
+    MdlVar choices;
+    choices.selection = state.selection;
+    choices.settings = state.settings;
+    AppSettings &settings = choices.settings;
+    settings.CardBackColor = kept.settings.CardBackColor;
+    settings.CardForeColor = kept.settings.CardForeColor;
+    settings.GridColor = kept.settings.GridColor;
+    settings.SpeechRate = kept.settings.SpeechRate;
+    settings.SpeechVolume = kept.settings.SpeechVolume;
+    settings.SpeechFormat = kept.settings.SpeechFormat;
+    SaveSettings(choices);
+}
+
 }  // namespace zilumo

@@ -30,4 +30,10 @@ void MarkFirstStartAnswered();
 // in Chinese that the settings were not saved and why.
 void SaveSettings(const MdlVar &state);
 
+// Writes what the user chose as it stands (the selection, the display and
+// cycling switches, the layout, 发音 and 显示进度条) and keeps the speech and
+// colour values as last saved: SaveSettings (保存设置) alone changes those.
+// The program keeps the choices this way when it ends. Throws as SaveSettings.
+void SaveChoices(const MdlVar &state);
+
 }  // namespace zilumo

@@ -290,7 +290,10 @@ QString openForStart(const QString &packagePath, const QString &dataFolder)
                               QStringLiteral("打开字库包"), MsgButtons::YesNo, MsgIcon::Question)
                        == MsgResult::Yes;
             });
-        return installed.isEmpty() ? kept : installed;
+        const QString opened = installed.isEmpty() ? kept : installed;
+        if (!opened.isEmpty())
+            LibraryChoice::remember(dataFolder, opened);
+        return opened;
     } catch (const RuntimeError &error) {
         msgBox(error.description(), QStringLiteral("打开字库包"), MsgButtons::Ok, MsgIcon::Stop);
         return QString();

@@ -91,7 +91,8 @@ QString librariesFolder(const QString &dataFolder);
 // the data folder and returns the library to open. An installed library of
 // the same name is replaced only when the user says yes in a box, else that
 // one is opened unchanged. A damaged or old package is reported in a box and
-// gives an empty string (the program then opens its usual library).
+// gives an empty string (the program then opens its usual library). The
+// library opened is the chosen one from then on (LibraryChoice::remember).
 QString openForStart(const QString &packagePath, const QString &dataFolder);
 
 }  // namespace zilumo::Package

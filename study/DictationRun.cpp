@@ -54,6 +54,12 @@ DictationRun::DictationRun(StudySession &session, QList<DictationItem> items, Or
     }
 }
 
+void DictationRun::askLast(qint64 shownId)
+{
+    if (m_index == 0 && m_items.size() > 1 && m_items.first().id == shownId)
+        m_items.move(0, m_items.size() - 1);
+}
+
 const DictationItem &DictationRun::current() const
 {
     if (finished())

@@ -41,6 +41,10 @@ public:
     DictationRun(StudySession &session, QList<DictationItem> items, Order order,
                  const std::function<void(QList<DictationItem> &)> &shuffle = {});
 
+    // The card on show when the run starts is not asked first (the child
+    // could copy it): when it would be, it is asked last instead.
+    void askLast(qint64 shownId);
+
     // Right answers on enough different days take a card off the 难字 list.
     void setLeaveDifficult(bool on) { m_leaveDifficult = on; }
 

@@ -1,6 +1,7 @@
 #include "study/LearningProgress.h"
 
 #include "library/Database.h"
+#include "library/LessonTitles.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,7 +16,7 @@ QString ProgressRow::title() const
         const QString gradeText = grade >= 1 && grade <= numbers.size() ? numbers[grade - 1] : QString::number(grade);
         return gradeText + QStringLiteral("年级") + (term == 1 ? QStringLiteral("上学期") : QStringLiteral("下学期"));
     }
-    return QStringLiteral("第%1单元 %2").arg(unit).arg(lesson);
+    return QStringLiteral("第%1单元 ").arg(unit) + LessonTitles::lessonName(lesson, lessonTitle);
 }
 
 QList<ProgressRow> learningProgress(Database &database, const std::map<qint64, ReviewState> &states)
@@ -23,6 +24,7 @@ QList<ProgressRow> learningProgress(Database &database, const std::map<qint64, R
     // Terms in (grade, term) order; lessons of a term in the order their
     // first card appears.
     std::map<std::pair<int, int>, QList<ProgressRow>> terms;
+    const LessonTitles titles = LessonTitles::load(database);
     auto rows = database.openForwardOnly(QStringLiteral("SELECT ID, 年级, 学期, 单元, 课 FROM word ORDER BY ID"));
     for (; !rows->eof(); rows->moveNext()) {
         const qint64 id = rows->field(0).toLongLong();
@@ -39,6 +41,7 @@ QList<ProgressRow> learningProgress(Database &database, const std::map<qint64, R
             row.term = term;
             row.unit = unit;
             row.lesson = lesson.isEmpty() ? QStringLiteral("-") : lesson;
+            row.lessonTitle = titles.title(grade, term, unit, lesson);
             lessons.append(row);
             found = lessons.end() - 1;
         }

@@ -18,12 +18,14 @@ struct ProgressRow {
     int term = 0;      // 1 上学期, 2 下学期
     int unit = 0;      // 0 on a term's row
     QString lesson;    // empty on a term's row
+    QString lessonTitle;  // the lesson's title (课题), empty when the library has none
     int mastered = 0;
     int learning = 0;
     int notSeen = 0;
     bool isTerm() const { return lesson.isEmpty(); }
     int total() const { return mastered + learning + notSeen; }
-    // "一年级上学期" on a term's row, "第3单元 8" on a lesson's.
+    // "一年级上学期" on a term's row, "第3单元 第8课 小小的船" on a lesson's
+    // ("第3单元 第8课" without a title).
     QString title() const;
 };
 

@@ -112,6 +112,16 @@ QList<qint64> LearningRecord::dueOn(const QDate &day) const
     return due;
 }
 
+QDate LearningRecord::nextDueAfter(const QDate &day) const
+{
+    QDate next;
+    for (const auto &[id, state] : states()) {
+        if (state.due.isValid() && state.due > day && (!next.isValid() || state.due < next))
+            next = state.due;
+    }
+    return next;
+}
+
 int LearningRecord::markCount() const
 {
     ensureTable();

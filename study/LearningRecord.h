@@ -51,6 +51,8 @@ public:
     ReviewState state(qint64 wordId) const;
     // The IDs of the cards due on day, in ID order.
     QList<qint64> dueOn(const QDate &day) const;
+    // The first day after day on which a card is due; invalid when none is.
+    QDate nextDueAfter(const QDate &day) const;
     // The number of marks stored.
     int markCount() const;
 

@@ -6,6 +6,7 @@
 #include "../study/StudyFixture.h"
 #include "support/FileAnswers.h"
 
+#include "library/MdlDba.h"
 #include "render/StrokeData.h"
 #include "study/StudySession.h"
 #include "ui/app/Windows.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +76,35 @@ void writeOnGrid(WritingSurface &grid, const QString &character, const QList<int
     }
 }
 
+// The study window's controls that show the card.
+const QStringList CoveredCardParts{QStringLiteral("fraWord"), QStringLiteral("txtPhrase"), QStringLiteral("txtSentence"),
+                            QStringLiteral("fraSameW"), QStringLiteral("MainTxtBox")};
+
+// The card controls of the study window under a cover: every point of every
+// control inside them (the character, the pinyin, the text) finds the cover
+// on top, which fills the control.
+QStringList coveredParts(QWidget &window)
+{
+    QStringList covered;
+    for (const QString &name : CoveredCardParts) {
+        auto *part = test::control<QWidget>(window, name.toUtf8().constData());
+        QWidget *cover = part->findChild<QWidget *>(QStringLiteral("dictationCover"), Qt::FindDirectChildrenOnly);
+        if (!cover || cover->isHidden() || cover->geometry() != part->rect())
+            continue;
+        bool onTop = part->childAt(part->rect().center()) == cover;
+        for (QWidget *inside : part->findChildren<QWidget *>()) {
+            if (inside == cover || cover->isAncestorOf(inside) || inside->isHidden())
+                continue;
+            const QPoint centre = inside->mapTo(part, inside->rect().center());
+            if (part->rect().contains(centre) && part->childAt(centre) != cover)
+                onTop = false;
+        }
+        if (onTop)
+            covered << name;
+    }
+    return covered;
+}
+
 QPushButton *buttonNamed(const QWidget &window, const QString &accessibleName)
 {
     for (QPushButton *b : window.findChildren<QPushButton *>()) {
@@ -108,8 +139,12 @@ private Q_SLOTS:
         QPushButton *repeat = buttonNamed(*dictation, QStringLiteral("再读"));
         buttonNamed(*dictation, QStringLiteral("结束"));
 
+        QVERIFY(coveredParts(*w.window).isEmpty());
         test::control<QPushButton>(*dictation, "cmdStart")->click();
-        QCOMPARE(prompt->text(), QStringLiteral("长，长大的长"));
+        // 长, the card on show in the study window, is asked last; the study
+        // window covers every control that shows its card.
+        QCOMPARE(prompt->text(), QStringLiteral("大，大小的大"));
+        QCOMPARE(coveredParts(*w.window), CoveredCardParts);
         QCOMPARE(spoken.count(), 1);
         QCOMPARE(card->text(), QStringLiteral("？"));  // hidden until 显示
         QVERIFY(!right->isEnabled() && !wrong->isEnabled());
@@ -117,18 +152,19 @@ private Q_SLOTS:
         QCOMPARE(session.learning().markCount(), 0);
 
         reveal->click();
-        QVERIFY(card->text().startsWith(QStringLiteral("长")));
+        QVERIFY(card->text().startsWith(QStringLiteral("大")));
         wrong->click();
-        QCOMPARE(prompt->text(), QStringLiteral("大，大小的大"));
+        QCOMPARE(prompt->text(), QStringLiteral("小"));
         QCOMPARE(spoken.count(), 2);
         repeat->click();
         QCOMPARE(spoken.count(), 3);
         // The keys: Space shows, Y marks right.
         QTest::keyClick(dictation, Qt::Key_Space);
-        QVERIFY(card->text().startsWith(QStringLiteral("大")));
+        QVERIFY(card->text().startsWith(QStringLiteral("小")));
         QTest::keyClick(dictation, Qt::Key_Y);
-        QCOMPARE(prompt->text(), QStringLiteral("小"));
+        QCOMPARE(prompt->text(), QStringLiteral("长，长大的长"));
         QCOMPARE(session.learning().markCount(), 2);
+        QCOMPARE(coveredParts(*w.window), CoveredCardParts);  // still covered while the run asks
 
         // Esc ends early: the summary, its practice sheet of the misses, then
         // the misses become 难字.
@@ -165,29 +201,34 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("听写结果"));
         QCOMPARE(score, QStringLiteral("得分：1 / 2 对"));
         QCOMPARE(misses.size(), 1);
-        QVERIFY(misses[0].startsWith(QStringLiteral("长")));
+        QVERIFY(misses[0].startsWith(QStringLiteral("大")));
         QVERIFY(sheetButtonEnabled);
         QCOMPARE(sheetButtonName, QStringLiteral("练习字帖"));
         QVERIFY(missesChosen);
-        QCOMPARE(sheetCharacters, QStringLiteral("长zhǎng"));  // the miss alone, not the lesson
+        QCOMPARE(sheetCharacters, QStringLiteral("大dà"));  // the miss alone, not the lesson
         QVERIFY2(sheetTitle.startsWith(QStringLiteral("一年级上学期 第6单元")) && sheetTitle.contains(QStringLiteral("听写错字")),
                  qPrintable(sheetTitle));
         QVERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(!dictation->isVisible());
         QCOMPARE(session.learning().markCount(), 3);  // 错, 对 and the 难字 mark
-        // The study window shows the library's marks again.
+        QVERIFY(coveredParts(*w.window).isEmpty());
+        // The study window shows the library's marks again, on the card it showed.
         QCOMPARE(w.character(), QStringLiteral("长"));
-        QCOMPARE(w.state.card.CurDifficult, 1);
+        QCOMPARE(w.state.card.CurDifficult, 0);
+        session.move(MoveNextRecord);
+        QCOMPARE(w.state.card.CurDifficult, 1);  // 大, the miss
+        session.move(MovePreviousRecord);
         QVERIFY(w.boxes.boxes().isEmpty());
 
         // 今日复习: nothing today; tomorrow the card missed.
         auto *status = test::control<QLabel>(*w.window, "StatusPanel");
         test::control<QAction>(*w.window, "mnReview")->trigger();
-        QVERIFY(status->text().contains(QStringLiteral("没有")));
+        QVERIFY2(status->text().contains(QStringLiteral("今天没有要复习的字，下次复习在 12月2日（1 天后）")),
+                 qPrintable(status->text()));
         session.setToday(today.addDays(1));
         test::control<QAction>(*w.window, "mnReview")->trigger();
         QCOMPARE(session.count(), 2);
-        QCOMPARE(w.character(), QStringLiteral("长"));
+        QCOMPARE(w.character(), QStringLiteral("大"));
 
         // 学习进度: the term and the lesson, two learning, one not seen.
         test::control<QAction>(*w.window, "mnProgress")->trigger();
@@ -217,13 +258,14 @@ private Q_SLOTS:
         QVERIFY(!test::control<QPushButton>(*dictation, "cmdReveal")->isEnabled());
         QCOMPARE(test::control<QLabel>(*dictation, "lblCard")->text(), QStringLiteral("？"));
 
-        writeOnGrid(*grid, QStringLiteral("长"));
+        // 长, the card on show, is asked last.
+        writeOnGrid(*grid, QStringLiteral("大"));
         auto *judged = test::control<QLabel>(*dictation, "lblJudged");
-        QVERIFY2(judged->text().contains(QStringLiteral("长 zhǎng：对")), qPrintable(judged->text()));
-        QCOMPARE(test::control<QLineEdit>(*dictation, "txtPrompt")->text(), QStringLiteral("大，大小的大"));
-        writeOnGrid(*grid, QStringLiteral("大"), {1, 1});  // two strokes needed a second try
-        QVERIFY2(judged->text().contains(QStringLiteral("大 dà：错（第 1、2 笔写错过）")), qPrintable(judged->text()));
-        writeOnGrid(*grid, QStringLiteral("小"), {1, 0, 0});  // one second try is forgiven
+        QVERIFY2(judged->text().contains(QStringLiteral("大 dà：对")), qPrintable(judged->text()));
+        QCOMPARE(test::control<QLineEdit>(*dictation, "txtPrompt")->text(), QStringLiteral("小"));
+        writeOnGrid(*grid, QStringLiteral("小"), {1, 1});  // two strokes needed a second try
+        QVERIFY2(judged->text().contains(QStringLiteral("小 xiǎo：错（第 1、2 笔写错过）")), qPrintable(judged->text()));
+        writeOnGrid(*grid, QStringLiteral("长"), {1, 0, 0, 0});  // one second try is forgiven
         QVERIFY(dictation->isVisible());  // waits for the parent
         QVERIFY(!grid->isVisible());
 
@@ -234,8 +276,8 @@ private Q_SLOTS:
         QCOMPARE(list->item(2)->checkState(), Qt::Checked);
         QVERIFY(list->item(2)->text().contains(QStringLiteral("第 1 笔")));
         QCOMPARE(session.learning().markCount(), 0);  // nothing stored before 结束
-        list->item(2)->setCheckState(Qt::Unchecked);  // the parent sees 小 wrong
-        QVERIFY(list->item(2)->text().contains(QStringLiteral("小 xiǎo：错")));
+        list->item(2)->setCheckState(Qt::Unchecked);  // the parent sees 长 wrong
+        QVERIFY(list->item(2)->text().contains(QStringLiteral("长 zhǎng：错")));
 
         QString score;
         QStringList misses;
@@ -249,7 +291,7 @@ private Q_SLOTS:
         test::control<QPushButton>(*dictation, "cmdEnd")->click();
         Windows::setModalHandler(previous);
         QCOMPARE(score, QStringLiteral("得分：1 / 3 对"));
-        QCOMPARE(misses, (QStringList{QStringLiteral("大"), QStringLiteral("小")}));
+        QCOMPARE(misses, (QStringList{QStringLiteral("小"), QStringLiteral("长")}));
         QCOMPARE(session.learning().markCount(), 3);
         QVERIFY(!dictation->isVisible());
         QVERIFY(onGrid->isEnabled());  // a new run may choose again
@@ -276,6 +318,109 @@ private Q_SLOTS:
         Windows::setModalHandler(previous);
         QVERIFY(!enabled);
         QVERIFY(tip.contains(QStringLiteral("没有写错的字")));
+    }
+
+    // 学习进度 opens at the selection's term, names each lesson with its
+    // title, gives every figure a cell of its own, and closes with Esc and 关闭.
+    void progressWindowAtTheTerm()
+    {
+        const QString cards = QStringLiteral("1\t1\t6\t8\t2\t长\tzhǎng\t\t\t\t1\t0\n"
+                                             "2\t2\t1\t3\t2\t船\tchuán\t\t\t\t1\t0\n"
+                                             "2\t2\t1\t3\t2\t弯\twān\t\t\t\t1\t0\n");
+        Selection lesson3;
+        lesson3.SelGrade = 2;
+        lesson3.SelTerm = QStringLiteral("下学期");
+        lesson3.SelUnit = 1;
+        lesson3.SelLesson = QStringLiteral("3");
+        lesson3.TableMode = 2;
+        test::StudyWindow w(cards, lesson3, QStringLiteral("2 2 1 3 小小的船\n"));
+        QCOMPARE(w.character(), QStringLiteral("船"));
+        auto *menuItem = test::control<QAction>(*w.window, "mnProgress");
+        menuItem->trigger();
+        auto *progress = test::control<QWidget>(*w.window, "frmProgress");
+        QVERIFY(QTest::qWaitForWindowActive(progress));
+        auto *table = test::control<QTableWidget>(*progress, "tblProgress");
+        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(table->currentRow(), 2);
+        QCOMPARE(table->item(2, 0)->text(), QStringLiteral("二年级下学期"));
+        QCOMPARE(table->item(3, 0)->text(), QStringLiteral("第1单元 第3课 小小的船"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("第6单元 第8课"));  // no title
+        QCOMPARE((QStringList{table->item(3, 1)->text(), table->item(3, 2)->text(), table->item(3, 3)->text()}),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("2")}));
+
+        QTest::keyClick(progress, Qt::Key_Escape);
+        QVERIFY(!progress->isVisible());
+        menuItem->trigger();
+        QVERIFY(progress->isVisible());
+        test::control<QPushButton>(*progress, "cmdClose")->click();
+        QVERIFY(!progress->isVisible());
+    }
+
+    // The summary's heading after no mark, all right, and a miss.
+    void summaryHeading_data()
+    {
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("ended before any mark") << QString() << QStringLiteral("还没有评分");
+        QTest::newRow("all right") << QStringLiteral("YYY") << QStringLiteral("全部写对了！");
+        QTest::newRow("one miss") << QStringLiteral("YN") << QStringLiteral("写错的字：");
+    }
+    void summaryHeading()
+    {
+        QFETCH(QString, marks);
+        QFETCH(QString, heading);
+        test::StudyWindow w(Fixture, lesson8());
+        test::control<QPushButton>(*w.window, "cmdDictation")->click();
+        auto *dictation = test::control<frmDictation>(*w.window, "frmDictation");
+        test::control<QPushButton>(*dictation, "cmdStart")->click();
+        QString shown;
+        const auto previous = Windows::setModalHandler([&](QDialog *dialog) {
+            shown = test::control<QLabel>(*dialog, "lblMissTitle")->text();
+            return int(QDialog::Accepted);
+        });
+        for (const QChar mark : marks) {
+            test::control<QPushButton>(*dictation, "cmdReveal")->click();
+            test::control<QPushButton>(*dictation, mark == u'Y' ? "cmdRight" : "cmdWrong")->click();
+        }
+        if (dictation->isVisible())
+            test::control<QPushButton>(*dictation, "cmdEnd")->click();
+        Windows::setModalHandler(previous);
+        QCOMPARE(shown, heading);
+    }
+
+    // Before the start the keys belong to the options: Tab reaches 开始
+    // after them, Space ticks the focused box, Enter starts (开始 is the
+    // default button). Once started, Space shows the card.
+    void keysBeforeAndAfterTheStart()
+    {
+        test::StudyWindow w(Fixture, lesson8());
+        test::control<QPushButton>(*w.window, "cmdDictation")->click();
+        auto *dictation = test::control<frmDictation>(*w.window, "frmDictation");
+        QVERIFY(QTest::qWaitForWindowActive(dictation));
+        auto *start = test::control<QPushButton>(*dictation, "cmdStart");
+        QVERIFY(start->isDefault());
+        auto *source = test::control<QComboBox>(*dictation, "cboSource");
+        source->setFocus();
+        QStringList chain;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chain << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(chain, (QStringList{QStringLiteral("chkShuffle"), QStringLiteral("chkLeaveDifficult"),
+                                     QStringLiteral("chkWriteOnGrid"), QStringLiteral("cmdStart")}));
+        auto *shuffle = test::control<QCheckBox>(*dictation, "chkShuffle");
+        shuffle->setFocus();
+        QTest::keyClick(shuffle, Qt::Key_Space);
+        QVERIFY(shuffle->isChecked());
+        QTest::keyClick(shuffle, Qt::Key_Space);
+        QVERIFY(!shuffle->isChecked());
+
+        auto *card = test::control<QLabel>(*dictation, "lblCard");
+        QTest::keyClick(shuffle, Qt::Key_Return);
+        QCOMPARE(card->text(), QStringLiteral("？"));  // started, the card hidden
+        QVERIFY(!start->isEnabled());
+        QTest::keyClick(dictation, Qt::Key_Space);
+        QVERIFY(card->text().startsWith(QStringLiteral("大")));
     }
 
     void shortcutAndMenuOpenIt()

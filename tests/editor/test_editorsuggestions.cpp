@@ -282,6 +282,7 @@ private Q_SLOTS:
         QCOMPARE(boxes->boxes().size(), 1);
         QVERIFY(boxes->boxes().first().text.contains(text("已导入 4 个生字：长清晴睛")));
         QVERIFY(boxes->boxes().first().text.contains(text("多音字，请检查读音：长")));
+        QCOMPARE(boxes->boxes().first().icon, MsgIcon::Information);  // a success, with a note
         QVERIFY(QTest::qWaitFor([editor] { return !editor->findChild<frmImport *>(); }));
         const QList<QVariantMap> rows = library->rows(QStringLiteral("年级=2 AND 学期=2 AND 单元=3 AND 课='5' AND 表12=1"));
         QCOMPARE(rows.size(), 4);

@@ -106,6 +106,7 @@ private Q_SLOTS:
         const QString installed = Package::openForStart(m_package, data);
         QCOMPARE(installed, QDir(data).filePath(QStringLiteral("libraries/class3/CnWord.mdb")));
         QVERIFY(boxes.boxes().isEmpty());
+        QCOMPARE(LibraryChoice::remembered(data), installed);  // the chosen library from then on
         QCOMPARE(cards(installed), cards(teachersLibrary()));
 
         // Opened again after the parent marked a card: asked; "No" keeps the

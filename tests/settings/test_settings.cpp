@@ -32,7 +32,7 @@ QString summary(const MdlVar &state)
         .join(u'|');
 }
 
-const QString Defaults = QStringLiteral("1|上学期|1|1|2|0|0|0|5500|16777215|255|8421504|0|100||large");
+const QString Defaults = QStringLiteral("1|上学期|1|1|2|1|1|1|5500|16777215|255|8421504|0|100||large");
 
 // A state with every value away from its default.
 MdlVar changedState()
@@ -114,7 +114,7 @@ void TestSettings::savedDefaultsHaveTheExactBytes()
     SaveSettings(MdlVar{});
     QCOMPARE(readFile(folder.file(QStringLiteral("Setting.sys"))),
              QByteArray("1,\"\xc9\xcf\xd1\xa7\xc6\xda\",1,\"1\",2\r\n"
-                        "0,0,0,5500\r\n"
+                        "1,1,1,5500\r\n"
                         "16777215,255,8421504\r\n"
                         "0,100,\"\"\r\n"
                         "#FALSE#\r\n"));
@@ -157,10 +157,10 @@ void TestSettings::handWrittenFiles_data()
 
     QTest::newRow("empty file") << QByteArray() << Defaults;
     QTest::newRow("cut after seven values") << QByteArray(ChangedFile).left(27)
-                                            << QStringLiteral("3|下学期|-1|全部|3|1|0|0|5500|16777215|255|"
+                                            << QStringLiteral("3|下学期|-1|全部|3|1|0|1|5500|16777215|255|"
                                                               "8421504|0|100||large");
     QTest::newRow("cut inside a Chinese character")
-        << QByteArray("3,\"\xcf\xc2\xd1") << QStringLiteral("3|上学期|1|1|2|0|0|0|5500|16777215|255|8421504|0|100||large");
+        << QByteArray("3,\"\xcf\xc2\xd1") << QStringLiteral("3|上学期|1|1|2|1|1|1|5500|16777215|255|8421504|0|100||large");
     QTest::newRow("cut inside the last value")
         << QByteArray(ChangedFile).left(ChangedFile.size() - 4) << Changed.left(Changed.size() - 5) + QStringLiteral("large");
     QTest::newRow("wrong types and out of range")
@@ -169,11 +169,11 @@ void TestSettings::handWrittenFiles_data()
                       "-1,16777216,1e3\r\n"
                       "11,101,\"8kHz 16Bit Mono\"\r\n"
                       "#MAYBE#\r\n")
-        << QStringLiteral("1|上学期|1|全部|2|0|0|0|5500|16777215|255|8421504|0|100|8kHz 16Bit Mono|large");
+        << QStringLiteral("1|上学期|1|全部|2|1|1|1|5500|16777215|255|8421504|0|100|8kHz 16Bit Mono|large");
     QTest::newRow("garbage bytes in some values")
         << QByteArray("3,\"\xff\xfe\",-1,\"\x81\x30\",3\r\n") + QByteArray("\x80\x00\x01", 3)
                + QByteArray(",0,1,12\r\n0,65280,16711680\r\n-5,80,\"8kHz 16Bit Mono\"\r\n#TRUE#\r\n")
-        << QStringLiteral("3|上学期|-1|1|3|0|0|1|12|0|65280|16711680|-5|80|8kHz 16Bit Mono|small");
+        << QStringLiteral("3|上学期|-1|1|3|1|0|1|12|0|65280|16711680|-5|80|8kHz 16Bit Mono|small");
     QTest::newRow("extra values are ignored") << ChangedFile + "9,9,9\r\n" << Changed;
 }
 

@@ -86,6 +86,9 @@ private Q_SLOTS:
     void mainLoadsTheSavedSettings();
     void loadFailureIsLogged();
     void saveButtonSavesTheState();
+    void freshStartShowsTheWholeCard();
+    void choicesAreKeptOnEnd_data();
+    void choicesAreKeptOnEnd();
     void firstStartAsksOnce_data();
     void firstStartAsksOnce();
     void savedSettingsAreNoFirstStart();
@@ -181,6 +184,62 @@ void TestSettingsStart::saveButtonSavesTheState()
     QCOMPARE(box.title, QStringLiteral("保存设置"));
     QCOMPARE(box.icon, MsgIcon::Exclamation);
     QVERIFY2(box.text.startsWith(QStringLiteral("设置没有保存！")), qPrintable(box.text));
+}
+
+void TestSettingsStart::freshStartShowsTheWholeCard()
+{
+    Session program;
+    const auto window = program.start();
+    QVERIFY(window);
+    for (const auto &[box, text] : {std::pair{"chkPhrase", "txtPhrase"}, std::pair{"chkSentence", "txtSentence"},
+                                    std::pair{"chkSameW", "txtSame"}}) {
+        QVERIFY2(test::control<CheckBox>(*window, box)->value() == 1, box);
+        QVERIFY2(test::control<QWidget>(*window, text)->isVisibleTo(window.get()), text);
+    }
+}
+
+// Ending the program by 退出 or by closing the window keeps the lesson, the
+// switches and the open library without 保存设置; a colour and the speech
+// values changed without 保存设置 stay as saved.
+void TestSettingsStart::choicesAreKeptOnEnd_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("退出") << true;
+    QTest::newRow("window closed") << false;
+}
+
+void TestSettingsStart::choicesAreKeptOnEnd()
+{
+    QFETCH(bool, byButton);
+    Session program;
+    const auto window = program.start();
+    QVERIFY(window);
+    QVERIFY(!QFile::exists(program.folder.file(QStringLiteral("Setting.sys"))));
+    window->chooseFilter(StudyWindow::Filter::Grade, QStringLiteral("2"));
+    window->chooseFilter(StudyWindow::Filter::Unit, QStringLiteral("2"));
+    window->chooseFilter(StudyWindow::Filter::Lesson, QStringLiteral("4"));
+    test::control<CheckBox>(*window, "chkSameW")->setValue(0);
+    program.state.settings.CycleIntervalSec = 9;  // as the speed slider sets it
+    program.state.settings.CardBackColor = 0x00FF00;  // picked, not saved
+    program.state.settings.SpeechVolume = 40;
+    if (byButton)
+        test::control<QPushButton>(*window, "cmdOK")->click();
+    else
+        window->close();
+    QVERIFY(program.ended);
+    QVERIFY(program.boxes.boxes().isEmpty());
+
+    MdlVar reloaded;
+    LoadSettings(reloaded);
+    QCOMPARE(reloaded.selection.SelGrade, std::int16_t(2));
+    QCOMPARE(reloaded.selection.SelUnit, std::int16_t(2));
+    QCOMPARE(reloaded.selection.SelLesson, QStringLiteral("4"));
+    QCOMPARE(reloaded.settings.ShowSimilar, std::int16_t(0));
+    QCOMPARE(reloaded.settings.ShowPhrases, std::int16_t(1));
+    QCOMPARE(reloaded.settings.CycleIntervalSec, 9);
+    QCOMPARE(reloaded.settings.CardBackColor, AppSettings{}.CardBackColor);
+    QCOMPARE(reloaded.settings.SpeechVolume, AppSettings{}.SpeechVolume);
+    QCOMPARE(LibraryChoice::remembered(Program::folder()), DataPaths::libraryFile());
 }
 
 // Answers the first-start question (a grade and term, or closing the window)

@@ -85,6 +85,7 @@ private Q_SLOTS:
         Selection saved;
         test::StudyWindow w(Cards, saved);
         test::control<CheckBox>(*w.window, "chkPhrase")->setValue(1);
+        test::control<CheckBox>(*w.window, "chkSentence")->setValue(0);  // shown by default, not read here
         w.window->ComposeMainText();
         QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("长；\n\n长大，长高"));
         QCOMPARE(w.window->speech().cardHint().reading, QStringLiteral("zhǎng"));

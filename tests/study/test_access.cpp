@@ -8,7 +8,10 @@
 #include "render/Colors.h"
 #include "ui/app/PictureBox.h"
 #include "ui/app/Windows.h"
+#include "editor/EditorRecord.h"
 #include "ui/editor/frmDbaCre.h"
+#include "ui/editor/frmImport.h"
+#include "ui/frames/frmFirstStart.h"
 #include "ui/tree/frmTreeContent.h"
 #include "ui/editor/EditorFeature.h"
 #include "ui/tree/TreeFeature.h"
@@ -17,6 +20,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -289,6 +295,111 @@ private Q_SLOTS:
         test::control<EditorFeature>(*w.window, "EditorFeature")->open();
         QVERIFY(test::control<EditorFeature>(*w.window, "EditorFeature")->editor());
         checkExposed(test::control<EditorFeature>(*w.window, "EditorFeature")->editor());
+    }
+
+    // The lists are named by their captions: the name given to the control
+    // and the caption labelling it (which Linux screen readers speak for a
+    // list), in the study window, 欢迎使用 and 导入生字; the dictation and
+    // progress windows are windows to a screen reader.
+    void controlsAreNamedByTheirCaptions()
+    {
+        ModalRecorder modal;
+        test::StudyWindow w(Cards);
+        frmFirstStart firstStart({QStringLiteral("1"), QStringLiteral("2")}, {}, w.window.get());
+        frmImport import(w.state, EditorFilter{QStringLiteral("1"), QStringLiteral("上学期"), QStringLiteral("1"),
+                                               QStringLiteral("1"), QStringLiteral("表2")},
+                         {}, w.window.get());
+        const struct {
+            QWidget *window;
+            const char *control;
+            QString name;
+        } named[] = {
+            {w.window.get(), "cmbLevel", QStringLiteral("年级")},
+            {w.window.get(), "CmbTerm", QStringLiteral("学期")},
+            {w.window.get(), "cmbUnit", QStringLiteral("单元")},
+            {w.window.get(), "cmbChapter", QStringLiteral("课")},
+            {&firstStart, "cmbGrade", QStringLiteral("年级")},
+            {&firstStart, "cmbTerm", QStringLiteral("学期")},
+            {&import, "cmbImportGrade", QStringLiteral("年级")},
+            {&import, "cmbImportTerm", QStringLiteral("学期")},
+            {&import, "txtImportUnit", QStringLiteral("单元")},
+            {&import, "cmbImportLesson", QStringLiteral("课")},
+        };
+        for (const auto &row : named) {
+            auto *control = test::control<QWidget>(*row.window, row.control);
+            QCOMPARE(control->accessibleName(), row.name);
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(iface);
+            QStringList labels;
+            for (const auto &[label, relation] : iface->relations(QAccessible::Label))
+                labels << label->text(QAccessible::Name);
+            // The caption first; a list in a frame is labelled by the frame too.
+            QVERIFY2(labels.value(0) == row.name, qPrintable(where(control) + u' ' + labels.join(u',')));
+        }
+
+        test::control<QPushButton>(*w.window, "cmdDictation")->click();
+        test::control<QAction>(*w.window, "mnProgress")->trigger();
+        for (const char *name : {"frmDictation", "frmProgress"}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(test::control<QWidget>(*w.window, name));
+            QVERIFY(iface);
+            QVERIFY2(iface->role() == QAccessible::Window, name);
+        }
+    }
+
+    // Tab goes round the study window row by row, the feature buttons where
+    // they stand, and passes the reading text by (it is read-only).
+    void tabFollowsTheRows()
+    {
+        ModalRecorder modal;
+        test::StudyWindow w(Cards);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        auto *first = test::control<QWidget>(*w.window, "cmbLevel");
+        first->setFocus();
+        QStringList chain{first->objectName()};
+        for (int i = 0; i < 100 && (chain.size() == 1 || QApplication::focusWidget() != first); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chain << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(chain.last(), QStringLiteral("cmbLevel"));  // round, nowhere trapped
+        const QStringList rows{
+            QStringLiteral("cmbLevel"),      QStringLiteral("CmbTerm"),         QStringLiteral("chkTable1"),
+            QStringLiteral("cmbUnit"),       QStringLiteral("cmbChapter"),      QStringLiteral("ChkTable2"),
+            QStringLiteral("cmdSmall"),      QStringLiteral("cmdSaveSetting"),  QStringLiteral("ChkCycleAuto"),
+            QStringLiteral("cmdNext"),       QStringLiteral("ChkPron"),
+            QStringLiteral("cmdStrokeOrder"), QStringLiteral("cmdSheet"),       QStringLiteral("cmdWrite"),
+            QStringLiteral("chkPhrase"),     QStringLiteral("txtPhrase"),       QStringLiteral("chkSentence"),
+            QStringLiteral("txtSentence"),   QStringLiteral("chkSameW"),        QStringLiteral("txtSame"),
+            QStringLiteral("cmdDiffWord"),
+            QStringLiteral("cmdCreWordDba"), QStringLiteral("cmdDictation"),    QStringLiteral("cmdOK")};
+        qsizetype at = -1;
+        for (const QString &name : rows) {
+            const qsizetype next = chain.indexOf(name, at + 1);
+            QVERIFY2(next > at, qPrintable(name + QStringLiteral(" out of order in ") + chain.join(u' ')));
+            at = next;
+        }
+        QVERIFY(!chain.contains(QStringLiteral("MainTxtBox")));
+        auto *reading = test::control<QPlainTextEdit>(*w.window, "MainTxtBox");
+        QVERIFY(reading->isReadOnly());
+        QCOMPARE(reading->focusPolicy(), Qt::NoFocus);
+    }
+
+    // 发音 stands clear of every other control of the card frame, with its
+    // caption, and is in the pop-up menu.
+    void soundSwitchIsClearAndInTheMenu()
+    {
+        test::StudyWindow w(Cards);
+        auto *sound = test::control<QCheckBox>(*w.window, "ChkSound");
+        QCOMPARE(sound->text(), QStringLiteral("发音"));
+        for (QWidget *other : sound->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != sound && !other->isHidden())
+                QVERIFY2(!other->geometry().intersects(sound->geometry()), qPrintable(where(other)));
+        }
+        Q_EMIT test::control<QMenu>(*w.window, "mnuPopupMenu")->aboutToShow();  // as when it opens
+        auto *item = test::control<QAction>(*w.window, "mnSound");
+        QCOMPARE(item->text(), QStringLiteral("发音"));
+        QVERIFY(item->isCheckable());
+        QCOMPARE(item->isEnabled(), sound->isVisibleTo(w.window.get()));
     }
 
     void captionsFitTheirControls()

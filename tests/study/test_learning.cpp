@@ -302,8 +302,8 @@ private Q_SLOTS:
         QStringList seen;
         for (const ProgressRow &row : rows)
             seen << QStringLiteral("%1 %2/%3/%4").arg(row.title()).arg(row.mastered).arg(row.learning).arg(row.notSeen);
-        QCOMPARE(seen, (QStringList{QStringLiteral("一年级上学期 1/1/2"), QStringLiteral("第6单元 8 1/1/1"),
-                                    QStringLiteral("第6单元 9 0/0/1")}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("一年级上学期 1/1/2"), QStringLiteral("第6单元 第8课 1/1/1"),
+                                    QStringLiteral("第6单元 第9课 0/0/1")}));
     }
 
     // Marks of a character written on the grid count in the schedule, the
@@ -331,8 +331,8 @@ private Q_SLOTS:
         QStringList seen;
         for (const ProgressRow &row : rows)
             seen << QStringLiteral("%1 %2/%3/%4").arg(row.title()).arg(row.mastered).arg(row.learning).arg(row.notSeen);
-        QCOMPARE(seen, (QStringList{QStringLiteral("一年级上学期 1/1/2"), QStringLiteral("第6单元 8 1/1/1"),
-                                    QStringLiteral("第6单元 9 0/0/1")}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("一年级上学期 1/1/2"), QStringLiteral("第6单元 第8课 1/1/1"),
+                                    QStringLiteral("第6单元 第9课 0/0/1")}));
     }
 
     void killBetweenMarksLosesNoMark()

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QStringList items;
         for (const QAction *action : test::control<QMenu>(*w.window, "mnuPopupMenu")->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(items, (QStringList{"首字", "前一字", "下一字", "末字", "-", "自动", "随机顺序", "显示进度条", "-",
+        QCOMPARE(items, (QStringList{"首字", "前一字", "下一字", "末字", "-", "自动", "随机顺序", "显示进度条", "发音", "-",
                                      "仅显示“难字”", "笔顺", "笔顺逐笔", "练习字帖...", "写一写", "写完自动下一个", "选择字库...", "导入字表...", "导出字表...", "分享字库...", "-", "课文选择", "听写", "今日复习", "学习进度",
                                      "-", "关于..."}));
         test::control<QAction>(*w.window, "mnBottum")->trigger();

@@ -1,5 +1,7 @@
 #include "ui/app/ControlBuilding.h"
 
+#include "app/ReadingOrder.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +35,43 @@ QPushButton *pictureButton(QWidget *parent, const QString &name, const QRect &tw
         button->setIconSize(QSize(pictureWidth, 20));
     button->setAccessibleName(toolTip);  // a picture button is announced by its tool tip
     return button;
+}
+
+namespace {
+
+bool takesTab(const QWidget *widget) { return (widget->focusPolicy() & Qt::TabFocus) != 0; }
+
+// The controls that take Tab inside container (itself excluded), in the
+// order in which they stand.
+void collectTabStops(QWidget *container, QList<QWidget *> &chain)
+{
+    // Controls of one row stand up to this far below its first one (less
+    // than a check box over the box it names).
+    constexpr int RowTolerance = 12;
+    QList<QWidget *> children;
+    QList<QRect> places;
+    for (QObject *object : container->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow() || child->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        children << child;
+        places << child->geometry();
+    }
+    for (const int i : ReadingOrder::order(places, RowTolerance)) {
+        if (takesTab(children[i]))
+            chain << children[i];
+        collectTabStops(children[i], chain);
+    }
+}
+
+}  // namespace
+
+void orderTabsByPlace(QWidget *window)
+{
+    QList<QWidget *> chain;
+    collectTabStops(window, chain);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 }  // namespace zilumo::ControlBuilding

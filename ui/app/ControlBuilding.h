@@ -43,4 +43,9 @@ QLabel *caption(QWidget *parent, const QString &text, const QRect &twips, const 
 QPushButton *pictureButton(QWidget *parent, const QString &name, const QRect &twips, const QIcon &picture,
                            const QString &toolTip, int pictureWidth = 0);
 
+// Puts the controls of a window in the Tab order in which they stand: row by
+// row from the top, left to right, each frame's controls where the frame
+// stands (ReadingOrder). Called again when controls are added or moved.
+void orderTabsByPlace(QWidget *window);
+
 }  // namespace zilumo::ControlBuilding

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QKeySequence>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -108,6 +109,10 @@ public:
     // The card's picture (features draw over it) and how it is drawn.
     virtual QWidget *cardPicture() = 0;
     virtual CardLook cardLook() const = 0;
+    // Every control that shows the card: its frame (character, pinyin and the
+    // buttons in it), the phrase, sentence and look-alike boxes and the
+    // reading text. A feature that must keep the card unseen covers them.
+    virtual QList<QWidget *> cardParts() = 0;
 };
 
 }  // namespace zilumo

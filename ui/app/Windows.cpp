@@ -2,6 +2,8 @@
 
 #include "render/CardRenderer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -55,6 +57,28 @@ private:
     std::function<void()> m_work;
 };
 }  // namespace
+
+namespace {
+const char *const WindowRoleProperty = "zilumoWindowRole";
+
+QAccessibleInterface *windowRoleFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->isWindow() && widget->property(WindowRoleProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+}  // namespace
+
+void announceAsWindow(QWidget *window)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&windowRoleFactory);
+        return true;
+    }();
+    (void)installed;
+    window->setProperty(WindowRoleProperty, true);
+}
 
 void afterFirstPaint(QWidget *widget, std::function<void()> work) { new FirstPaintWatcher(widget, std::move(work)); }
 

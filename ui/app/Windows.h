@@ -28,6 +28,10 @@ EndHandler setEndHandler(EndHandler handler);
 inline constexpr int FirstPaintDeadlineMs = 2000;
 void afterFirstPaint(QWidget *widget, std::function<void()> work);
 
+// Tells assistive technology that a widget of its own (not a dialog) is a
+// window, as a screen reader needs to name it when it opens.
+void announceAsWindow(QWidget *window);
+
 // The font substitutions for the font names the windows and the card are
 // defined with (CardRenderer::installFontSubstitutions).
 void installFontSubstitutions();

@@ -45,6 +45,7 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("frmDictation"));
     setWindowTitle(QStringLiteral("听写"));
+    Windows::announceAsWindow(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     cboSource = new QComboBox(this);
@@ -59,7 +60,10 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     chkWriteOnGrid = new QCheckBox(QStringLiteral("孩子在格子里写"), this);
     chkWriteOnGrid->setObjectName(QStringLiteral("chkWriteOnGrid"));
     chkWriteOnGrid->setToolTip(QStringLiteral("孩子在格子里一笔一笔写，程序自己评对错；结束前家长还可以改。"));
-    cmdStart = button(this, QStringLiteral("cmdStart"), QStringLiteral("开始"), QStringLiteral("开始听写"));
+    cmdStart = button(this, QStringLiteral("cmdStart"), QStringLiteral("开始"), QStringLiteral("开始听写（Enter 键）"));
+    // 开始 is reached with Tab after the options and pressed with Enter.
+    cmdStart->setFocusPolicy(Qt::StrongFocus);
+    cmdStart->setDefault(true);
 
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
@@ -130,8 +134,12 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
             if (target->isEnabled())
                 target->click();
         });
+        return shortcut;
     };
-    key(QKeySequence(Qt::Key_Space), cmdReveal);
+    // Before the start Space belongs to the control with the focus (a tick, 开始).
+    m_revealKey = key(QKeySequence(Qt::Key_Space), cmdReveal);
+    key(QKeySequence(Qt::Key_Return), cmdStart);
+    key(QKeySequence(Qt::Key_Enter), cmdStart);
     key(QKeySequence(Qt::Key_Y), cmdRight);
     key(QKeySequence(Qt::Key_N), cmdWrong);
     key(QKeySequence(Qt::Key_R), cmdRepeat);
@@ -156,11 +164,13 @@ void frmDictation::cmdStart_Click()
     m_run = std::make_unique<DictationRun>(session, std::move(items),
                                            chkShuffle->isChecked() ? DictationRun::Order::Shuffled
                                                                    : DictationRun::Order::InOrder);
+    m_run->askLast(session.currentId());
     m_run->setLeaveDifficult(chkLeaveDifficult->isChecked());
     m_onGrid = chkWriteOnGrid->isChecked();
     m_run->setKeepMarks(m_onGrid);
     lstJudged->clear();
     lblJudged->clear();
+    Q_EMIT started();
     ask();
 }
 
@@ -309,6 +319,7 @@ void frmDictation::showState()
     cmdWrong->setEnabled(running && m_run->revealed());
     cmdRepeat->setEnabled(running);
     cmdEnd->setEnabled(true);
+    m_revealKey->setEnabled(running);
     writingGrid->setVisible(running && m_gridCard);
     lstJudged->setVisible(m_run && m_onGrid);
     if (!m_run) {
@@ -337,7 +348,11 @@ frmDictationResult::frmDictationResult(DictationRun &run, QWidget *parent) : QDi
     setWindowTitle(QStringLiteral("听写结果"));
     lblScore = new QLabel(QStringLiteral("得分：%1").arg(run.scoreText()), this);
     lblScore->setObjectName(QStringLiteral("lblScore"));
-    auto *missTitle = new QLabel(run.misses().isEmpty() ? QStringLiteral("全部写对了！") : QStringLiteral("写错的字："), this);
+    auto *missTitle = new QLabel(run.marked() == 0          ? QStringLiteral("还没有评分")
+                                 : run.misses().isEmpty() ? QStringLiteral("全部写对了！")
+                                                          : QStringLiteral("写错的字："),
+                                 this);
+    missTitle->setObjectName(QStringLiteral("lblMissTitle"));
     lstMisses = new QListWidget(this);
     lstMisses->setObjectName(QStringLiteral("lstMisses"));
     lstMisses->setAccessibleName(QStringLiteral("写错的字"));

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QShortcut;
 
 namespace zilumo {
 
@@ -32,7 +33,8 @@ class WritingSurface;
 // the strokes that went wrong, and its ticks change a mark until 结束 stores
 // them. A character without stroke data is shown and marked by the parent.
 //
-// Keys: Space 显示, Y 对, N 错, R 再读, Esc 结束.
+// Keys: Enter 开始 (the default button, in the Tab order after the options);
+// once started Space 显示, Y 对, N 错, R 再读; Esc 结束.
 class frmDictation : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ public:
     void cmdEnd_Click();
 
 Q_SIGNALS:
+    // A run started: the card it asks must not be seen elsewhere until finished().
+    void started();
     // The run ended and its summary was closed: the study window shows the
     // library's marks again.
     void finished();
@@ -87,6 +91,7 @@ private:
     QPushButton *cmdWrong = nullptr;
     QPushButton *cmdRepeat = nullptr;
     QPushButton *cmdEnd = nullptr;
+    QShortcut *m_revealKey = nullptr;  // Space, only while a run asks
 };
 
 // The summary of a dictation "听写结果": the score, the misses, the offer to

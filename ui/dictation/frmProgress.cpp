@@ -1,10 +1,18 @@
 #include "ui/dictation/frmProgress.h"
 
+#include "app/MdlVar.h"
 #include "study/StudySession.h"
+#include "ui/app/Windows.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace zilumo {
@@ -35,6 +43,8 @@ void ProgressChart::setRows(QList<ProgressRow> rows)
     updateGeometry();
     update();
 }
+
+int ProgressChart::rowTop(int row) { return 4 + row * RowHeight; }
 
 QSize ProgressChart::sizeHint() const { return {TitleWidth + BarWidth + 120, int(m_rows.size()) * RowHeight + 8}; }
 
@@ -79,6 +89,7 @@ frmProgress::frmProgress(StudySession &session, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("学习进度"));
+    Windows::announceAsWindow(this);
     lblLegend = new QLabel(QStringLiteral("<span style='color:#3ca03c'>■</span> 掌握　"
                                           "<span style='color:#f09a20'>■</span> 在学　"
                                           "<span style='color:#c8c8c8'>■</span> 未学（听写中还没出现）"),
@@ -88,9 +99,31 @@ frmProgress::frmProgress(StudySession &session, QWidget *parent) : QWidget(paren
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(chart);
     scroll->setWidgetResizable(true);
+    // The figures, one cell each, for reading item by item.
+    tblFigures = new QTableWidget(0, 4, this);
+    tblFigures->setObjectName(QStringLiteral("tblProgress"));
+    tblFigures->setAccessibleName(QStringLiteral("学习进度表"));
+    tblFigures->setHorizontalHeaderLabels(
+        {QStringLiteral("学期和课文"), QStringLiteral("掌握"), QStringLiteral("在学"), QStringLiteral("未学")});
+    tblFigures->verticalHeader()->hide();
+    tblFigures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblFigures->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblFigures->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_scroll = scroll;
+    cmdClose = new QPushButton(QStringLiteral("关闭"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setToolTip(QStringLiteral("关闭学习进度（Esc 键）"));
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblLegend);
     layout->addWidget(scroll, 1);
+    layout->addWidget(tblFigures, 1);
+    layout->addLayout(buttons);
     resize(chart->sizeHint().width() + 60, 480);
     refresh();
 }
@@ -99,9 +132,40 @@ void frmProgress::refresh()
 {
     if (!m_session.hasLibrary()) {
         chart->setRows({});
+        showFigures();
         return;
     }
     chart->setRows(learningProgress(*m_session.state().LibraryDb, m_session.learning().states()));
+    showFigures();
+    showCurrentTerm();
+}
+
+void frmProgress::showCurrentTerm()
+{
+    const Selection &selection = m_session.state().selection;
+    const int term = selection.SelTerm == QStringLiteral("下学期") ? 2 : 1;
+    const QList<ProgressRow> &rows = chart->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].isTerm() && rows[i].grade == selection.SelGrade && rows[i].term == term) {
+            tblFigures->setCurrentCell(i, 0);
+            tblFigures->scrollToItem(tblFigures->item(i, 0), QAbstractItemView::PositionAtTop);
+            m_scroll->verticalScrollBar()->setValue(chart->rowTop(i));
+            return;
+        }
+    }
+}
+
+void frmProgress::showFigures()
+{
+    const QList<ProgressRow> &rows = chart->rows();
+    tblFigures->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const ProgressRow &row = rows[i];
+        const QStringList cells{row.title(), QString::number(row.mastered), QString::number(row.learning),
+                                QString::number(row.notSeen)};
+        for (int column = 0; column < cells.size(); ++column)
+            tblFigures->setItem(i, column, new QTableWidgetItem(cells[column]));
+    }
 }
 
 }  // namespace zilumo

@@ -6,6 +6,9 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
 
 namespace zilumo {
 
@@ -22,6 +25,8 @@ public:
     QSize sizeHint() const override;
     // The row's line as read out: "一年级上学期：掌握 1，在学 1，未学 2".
     static QString rowText(const ProgressRow &row);
+    // Where a row is drawn, from the chart's top.
+    static int rowTop(int row);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,7 +36,9 @@ private:
 };
 
 // The progress window "学习进度": per term and lesson, how many characters
-// are mastered, being learnt and not yet seen.
+// are mastered, being learnt and not yet seen: the bars, and the figures in a
+// table that a screen reader reads cell by cell. It opens at the term of the
+// study window's selection; 关闭 or Esc closes it.
 class frmProgress : public QWidget {
     Q_OBJECT
 public:
@@ -40,9 +47,16 @@ public:
     void refresh();
 
 private:
+    void showFigures();
+    // The rows of the selection's term in view and current.
+    void showCurrentTerm();
+
     StudySession &m_session;
     ProgressChart *chart = nullptr;
     QLabel *lblLegend = nullptr;
+    QTableWidget *tblFigures = nullptr;  // the chart's figures as a table
+    QScrollArea *m_scroll = nullptr;
+    QPushButton *cmdClose = nullptr;
 };
 
 }  // namespace zilumo

@@ -72,13 +72,17 @@ void frmImport::createControls(const EditorFilter &place)
 
     auto *layout = new QVBoxLayout(this);
     auto *placeRow = new QHBoxLayout;
+    // Each box is named by its caption; "第 … 课" is named by "课".
     auto labelled = [&](const QString &caption, QWidget *box, const QString &after = QString()) {
         auto *label = new QLabel(caption, this);
-        label->setBuddy(box);
         placeRow->addWidget(label);
         placeRow->addWidget(box);
-        if (!after.isEmpty())
-            placeRow->addWidget(new QLabel(after, this));
+        if (!after.isEmpty()) {
+            label = new QLabel(after, this);
+            placeRow->addWidget(label);
+        }
+        label->setBuddy(box);
+        box->setAccessibleName(label->text());
     };
     cmbImportGrade = new DropList(this);
     cmbImportGrade->setObjectName(QStringLiteral("cmbImportGrade"));
@@ -299,7 +303,8 @@ void frmImport::cmdImport_Click()
     const LessonPlace place = m_place;
     forgetPreview();
     txtImportPaste->clear();
-    msgBox(done.report(), Title, MsgButtons::Ok, done.review.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation);
+    // A success, also when it notes characters whose reading wants a look.
+    msgBox(done.report(), Title, MsgButtons::Ok, MsgIcon::Information);
     if (m_imported)
         m_imported(place);
     close();

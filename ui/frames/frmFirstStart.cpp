@@ -31,18 +31,22 @@ frmFirstStart::frmFirstStart(const QStringList &grades, const QStringList &editi
     cmbTerm->setObjectName(QStringLiteral("cmbTerm"));
     cmbTerm->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
 
+    // Each list labelled by its caption, which names it for a screen reader.
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("年级："), cmbGrade);
-    form->addRow(QStringLiteral("学期："), cmbTerm);
-    cmbGrade->setAccessibleName(QStringLiteral("年级"));
-    cmbTerm->setAccessibleName(QStringLiteral("学期"));
+    const auto row = [&](const QString &caption, QComboBox *list) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(list);
+        list->setAccessibleName(caption);
+        form->addRow(label, list);
+    };
+    row(QStringLiteral("年级"), cmbGrade);
+    row(QStringLiteral("学期"), cmbTerm);
     QLabel *editionHint = nullptr;
     if (editions.size() > 1) {
         cmbEdition = new QComboBox(this);
         cmbEdition->setObjectName(QStringLiteral("cmbEdition"));
-        cmbEdition->setAccessibleName(QStringLiteral("课本"));
         cmbEdition->addItems(editions);
-        form->addRow(QStringLiteral("课本："), cmbEdition);
+        row(QStringLiteral("课本"), cmbEdition);
         editionHint = new QLabel(QStringLiteral("封面上印着“根据2022年版课程标准修订”的是修订版。"), this);
         editionHint->setObjectName(QStringLiteral("lblEdition"));
         editionHint->setWordWrap(true);

@@ -204,6 +204,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 void frmMain::cmdOK_Click()
 {
     m_ending = true;
+    keepChoices();
     m_speech->releaseVoice();
     try {
         if (m_state.CardRecordset)

@@ -78,6 +78,7 @@ public:
     void addStatusPanel(QWidget *panel) override;
     QWidget *cardPicture() override;
     CardLook cardLook() const override;
+    QList<QWidget *> cardParts() override;
     SpeechController &speech() override { return *m_speech; }
 
     // The reading text of the card from the phrase and sentence ticks.
@@ -205,6 +206,7 @@ private:
     QAction *mnAutoCycle = nullptr;
     QAction *mnRandom = nullptr;
     QAction *mnDispProgress = nullptr;
+    QAction *mnSound = nullptr;  // 发音, as the check box
     QAction *mnDispDiffWord = nullptr;
     QAction *mnAbout = nullptr;
     // The features' menu items with their parts, and the separator before
@@ -296,6 +298,7 @@ private:
     void confirmSettingsSaved();
     // Ticks 显示进度条 as it was saved.
     void restoreRememberedChoices();
+    void keepChoices();
     // Step 9 of the load: the voice, and 发音 shown (and ticked as it was
     // saved) when the voice can be used.
     void startVoice();

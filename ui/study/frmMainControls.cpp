@@ -40,6 +40,7 @@ QPlainTextEdit *textBox(QWidget *parent, const QString &name, double points, boo
     box->setObjectName(name);
     box->setFont(songti(points));
     box->setReadOnly(readOnly);
+    box->setTabChangesFocus(true);  // Tab goes on to the next control
     box->setAccessibleName(name);
     return box;
 }
@@ -153,7 +154,7 @@ void frmMain::createControls()
 
     // The character frame.
     fraWord = place(new QGroupBox(this), QStringLiteral("fraWord"), {120, 2640, 4815, 5535});
-    ChkPron = place(new CheckBox(QStringLiteral("拼音"), fraWord), QStringLiteral("ChkPron"), {240, 360, 735, 255});
+    ChkPron = place(new CheckBox(QStringLiteral("拼音"), fraWord), QStringLiteral("ChkPron"), {240, 200, 855, 255});
     ChkPron->setToolTip(QStringLiteral("可控制拼音的显示"));
     ChkPron->setValue(1);
     txtPron = place(new QLineEdit(fraWord), QStringLiteral("txtPron"), {1200, 160, 2295, 615});
@@ -161,7 +162,8 @@ void frmMain::createControls()
     txtPron->setAlignment(Qt::AlignCenter);
     txtPron->setFont(CardRenderer::pinyinFont(songti(26.25)));
     txtPron->setAccessibleName(QStringLiteral("拼音"));
-    ChkSound = place(new CheckBox(QStringLiteral("发音"), fraWord), QStringLiteral("ChkSound"), {3600, 240, 735, 255});
+    // 发音 under 拼音, clear of the buttons the features put beside the pinyin.
+    ChkSound = place(new CheckBox(QStringLiteral("发音"), fraWord), QStringLiteral("ChkSound"), {240, 540, 855, 255});
     ChkSound->setToolTip(QStringLiteral("可控制是否发音"));
     ChkSound->setVisible(false);
     lblWordCount = caption(fraWord, QString(), {3600, 600, 855, 255}, QStringLiteral("lblWordCount"));
@@ -199,7 +201,9 @@ void frmMain::createControls()
     txtSame->setGeometry(Twips::rect(120, 240, 4575, 975));
     txtSame->document()->setDocumentMargin(0);
     txtSame->setAccessibleName(QStringLiteral("形近字,同音字,近音字"));
-    MainTxtBox = textBox(this, QStringLiteral("MainTxtBox"), 23.25, false);
+    // The reading text is shown, never typed into, and the focus passes it by.
+    MainTxtBox = textBox(this, QStringLiteral("MainTxtBox"), 23.25, true);
+    MainTxtBox->setFocusPolicy(Qt::NoFocus);
     MainTxtBox->setGeometry(Twips::rect(5520, 3120, 4335, 3015));
     MainTxtBox->setToolTip(QStringLiteral("生字组词和造句显示框"));
     MainTxtBox->setAccessibleName(QStringLiteral("生字组词和造句显示框"));
@@ -264,6 +268,8 @@ void frmMain::createMenu()
     mnRandom->setEnabled(false);
     mnDispProgress = item(QStringLiteral("mnDispProgress"), QStringLiteral("显示进度条"), true);
     mnDispProgress->setEnabled(false);
+    mnSound = item(QStringLiteral("mnSound"), QStringLiteral("发音"), true);
+    mnSound->setEnabled(false);
     mnuPopupMenu->addSeparator();
     mnDispDiffWord = item(QStringLiteral("mnDispDiffWord"), QStringLiteral("仅显示“难字”"), true);
     // The features' items go here, by their parts (StudyShell::MenuPart).

@@ -8,12 +8,14 @@
 
 #include "app/Events.h"
 #include "ui/app/CheckBox.h"
+#include "ui/app/ControlBuilding.h"
 #include "ui/app/DropList.h"
 #include "ui/app/PictureBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -65,8 +67,14 @@ void frmMain::createAccess()
                                                    {cmbChapter, QStringLiteral("课")},
                                                    {VoiceCB, QStringLiteral("声音")},
                                                    {PicC, QStringLiteral("生字框")}};
-    for (const auto &[control, name] : named)
+    for (const auto &[control, name] : named) {
         control->setAccessibleName(name);
+        // Screen readers on Linux name a list by the caption labelling it.
+        for (QLabel *label : control->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (label->text() == name)
+                label->setBuddy(control);
+        }
+    }
     // The colour swatches are reached with Tab and opened with Space.
     for (PictureBox *swatch : {PicBackColor, PicForeColor, PicFrame})
         swatch->setColorSwatch(true);
@@ -88,9 +96,20 @@ void frmMain::createAccess()
         if (auto *button = findChild<QAbstractButton *>(name))
             bindButtonKey(button, binding.key);
     }
+    // 发音 in the menu as the check box stands: offered while the box is,
+    // ticked with it; choosing it ticks or clears the box.
+    const auto showSound = [this] {
+        mnSound->setEnabled(ChkSound->isVisibleTo(this) && ChkSound->isEnabled());
+        mnSound->setChecked(ChkSound->value() == 1);
+    };
+    connect(mnuPopupMenu, &QMenu::aboutToShow, this, showSound);
+    connect(ChkSound, &CheckBox::click, this, showSound);
+    connect(mnSound, &QAction::triggered, this,
+            [this] { Events::run([&] { ChkSound->setValue(mnSound->isChecked() ? 1 : 0); }); });
     // The menu's moves show the same keys.
-    const std::pair<QAction *, const char *> moves[] = {
-        {mnTop, "cmdTop"}, {mnPrev, "cmdPrev"}, {mnNext, "cmdNext"}, {mnBottum, "cmdButtom"}, {mnAutoCycle, "ChkCycleAuto"}};
+    const std::pair<QAction *, const char *> moves[] = {{mnTop, "cmdTop"},          {mnPrev, "cmdPrev"},
+                                                        {mnNext, "cmdNext"},        {mnBottum, "cmdButtom"},
+                                                        {mnAutoCycle, "ChkCycleAuto"}, {mnSound, "ChkSound"}};
     for (const auto &[action, control] : moves) {
         for (const KeyBinding &binding : keyBindings()) {
             if (binding.control == QLatin1String(control)) {
@@ -99,6 +118,8 @@ void frmMain::createAccess()
             }
         }
     }
+    // Tab goes through the controls row by row, as they stand.
+    ControlBuilding::orderTabsByPlace(this);
 }
 
 void frmMain::bindButtonKey(QAbstractButton *button, const QKeySequence &key)

@@ -1,11 +1,18 @@
 // What the study window tells about the card it shows: the status message of
 // the selection (the lesson's title), the lesson list's tool tips, the table
 // of the card in the card frame, the sentence box's tool tip, and the
-// look-alike box's font.
+// look-alike box's font; the choices restored from the settings and kept
+// when the program ends.
 
 #include "ui/study/frmMain.h"
 
+#include "app/DataPaths.h"
 #include "app/MdlVar.h"
+#include "app/MessageBox.h"
+#include "app/Program.h"
+#include "app/RuntimeError.h"
+#include "app/Settings.h"
+#include "library/LibraryChoice.h"
 #include "render/TextFit.h"
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
@@ -80,6 +87,22 @@ void frmMain::restoreRememberedChoices()
         ChkDispProgress->setValue(1);
     // The bar itself shows only while the cards cycle.
     ProgBarSpeed->setVisible(ChkCycleAuto->value() == 1 && ChkDispProgress->value() == 1);
+}
+
+void frmMain::keepChoices()
+{
+    // The lesson, the switches and the open library outlast the program
+    // without 保存设置; a voice that did not start leaves 发音 as saved.
+    if (m_state.VoiceReady == 1)
+        m_state.settings.ReadAloud = ChkSound->value() == 1;
+    m_state.settings.ShowProgress = ChkDispProgress->value() == 1;
+    try {
+        SaveChoices(m_state);
+        if (m_session.hasLibrary())
+            LibraryChoice::remember(Program::folder(), DataPaths::libraryFile());
+    } catch (const RuntimeError &error) {
+        msgBox(error.description(), QStringLiteral("退出"), MsgButtons::Ok, MsgIcon::Exclamation);
+    }
 }
 
 void frmMain::confirmSettingsSaved() { StatusPanel->setText(QStringLiteral("设置已保存")); }

@@ -8,12 +8,14 @@
 #include "render/Twips.h"
 #include "study/CycleTimer.h"
 #include "ui/app/CheckBox.h"
+#include "ui/app/ControlBuilding.h"
 #include "ui/app/PictureBox.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -44,6 +46,7 @@ void frmMain::placeButton(QPushButton *button, Area area, const QRect &twips)
     button->setGeometry(Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
     if (area == Area::Window)
         m_featureButtons.emplace_back(button, twips.y());
+    ControlBuilding::orderTabsByPlace(this);  // the button where it stands
 }
 
 QAction *frmMain::addMenuItem(const Command &command, MenuPart part)
@@ -121,6 +124,11 @@ void frmMain::setStatus(const QString &text) { StatusPanel->setText(text); }
 void frmMain::addStatusPanel(QWidget *panel) { StatusBarMain->addPermanentWidget(panel); }
 
 QWidget *frmMain::cardPicture() { return PicMain; }
+
+QList<QWidget *> frmMain::cardParts()
+{
+    return {fraWord, txtPhrase, txtSentence, fraSameW, MainTxtBox};
+}
 
 StudyShell::CardLook frmMain::cardLook() const
 {
