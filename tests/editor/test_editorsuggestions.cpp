@@ -270,7 +270,8 @@ private Q_SLOTS:
         QCOMPARE(table->item(0, 5)->text(), text("多音字，请检查读音"));
         QCOMPARE(table->item(1, 1)->text(), text("qīng"));
         QVERIFY(!table->item(1, 2)->text().isEmpty());
-        QCOMPARE(table->item(1, 4)->text(), QString());  // no sentence made up
+        QVERIFY(!table->item(1, 4)->text().isEmpty());  // a reviewed sentence of the shipped libraries
+        QVERIFY(!table->item(1, 5)->text().contains(text("程序生成")));
 
         // A changed paste needs a new preview before 导入.
         auto *importButton = test::control<QPushButton>(*window, "cmdImportOK");
@@ -308,6 +309,34 @@ private Q_SLOTS:
         QCOMPARE(table->rowCount(), 0);
         QVERIFY(!test::control<QPushButton>(*window, "cmdImportOK")->isEnabled());
         QCOMPARE(library->count(QStringLiteral("年级=2")), 4);
+    }
+
+    void textDecidesAndMadeSentencesAreMarked()
+    {
+        frmDbaCre *editor = editorFor(QStringLiteral("1"));
+        frmImport *window = openImport(editor);
+        QVERIFY(window);
+        test::control<QLineEdit>(*window, "txtImportTitle")->setText(text("长高了"));
+        test::control<QPlainTextEdit>(*window, "txtImportText")->setPlainText(text("妹妹又长高了，她收到了好消息。"));
+        preview(window, text("长讯"));
+        auto *table = test::control<QTableWidget>(*window, "tblImportPreview");
+        QCOMPARE(column(table, 0), text("长讯"));
+        // The text reads 长 zhǎng: no review of the reading.
+        QCOMPARE(table->item(0, 1)->text(), text("zhǎng"));
+        QVERIFY(table->item(0, 2)->text().startsWith(text("长高")));
+        QVERIFY(!table->item(0, 5)->text().contains(text("多音字")));
+        // 讯 has no reviewed sentence anywhere: the program makes one and says so.
+        QVERIFY(table->item(1, 4)->text().contains(table->item(1, 2)->text().section(text("，"), 0, 0)));
+        QCOMPARE(table->item(1, 5)->text(), text("造句是程序生成的，请看一看"));
+        QCOMPARE(table->item(1, 4)->toolTip(), text("造句是程序生成的，请看一看"));
+        QVERIFY(table->item(0, 4)->toolTip().isEmpty());
+        const QString note = test::control<QLabel>(*window, "lblImportNote")->text();
+        QVERIFY2(note.contains(text("这些字的造句是程序生成的，请看一看：讯")), qPrintable(note));
+        QVERIFY2(note.contains(text("课题：长高了")), qPrintable(note));
+
+        click(test::control<QPushButton>(*window, "cmdImportOK"));
+        QCOMPARE(boxes->boxes().size(), 1);
+        QVERIFY(boxes->boxes().first().text.contains(text("造句由程序生成，请看一看：讯")));
     }
 
     void closingWhilePreparingStopsTheWork()
