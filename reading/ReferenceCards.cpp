@@ -1,6 +1,7 @@
 #include "reading/ReferenceCards.h"
 
 #include "app/RuntimeError.h"
+#include "library/LibraryChoice.h"
 #include "library/SourceTable.h"
 #include "reading/Pinyin.h"
 
@@ -13,7 +14,8 @@ namespace zilumo {
 
 namespace {
 
-const QStringList Editions{QStringLiteral("default"), QStringLiteral("revised")};
+// By the folders the build ships them in.
+const QStringList Editions{QStringLiteral("default"), LibraryChoice::RevisedFolder};
 
 QList<SourceRecord> readEdition(const QString &edition)
 {

@@ -377,7 +377,7 @@ QStringList Suggestions::phrasesAt(const QString &character, const QString &read
                 continue;
             for (const QString &phrase : card.phrases) {
                 if (phrase.contains(character))
-                    candidates.append({phrase, -1, 1e18 - rank++});
+                    candidates.append({phrase, -1, -rank++});  // in the cards' order
             }
         }
     }

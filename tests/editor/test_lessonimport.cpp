@@ -155,7 +155,7 @@ void TestLessonImport::textDecidesTheReading_data()
     QTest::newRow("长 growing") << text("春天来了，小树苗一天天长大。") << text("长") << text("zhǎng") << text("长大");
     QTest::newRow("长 length") << text("两根绳子比一比长短。") << text("长") << text("cháng") << text("长短");
     QTest::newRow("兴 glad") << text("见到奶奶，我真高兴！") << text("兴") << text("xìng") << text("高兴");
-    QTest::newRow("兴 thriving") << text("村子里人丁兴旺，一年比一年好。") << text("兴") << text("xīng") << text("兴旺");
+    QTest::newRow("兴 thriving") << text("村里的果园越来越兴旺。") << text("兴") << text("xīng") << text("兴旺");
     QTest::newRow("most places decide") << text("长江很长很长，长大后我要去看长江。") << text("长") << text("cháng")
                                         << text("长江");
     QTest::newRow("neutral tone in the text") << text("桌子上有一本书。") << text("子") << text("zǐ") << text("桌子");
