@@ -422,6 +422,19 @@ QStringList Suggestions::phrasesAt(const QString &character, const QString &read
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
         return a.group != b.group ? a.group < b.group : a.weight != b.weight ? a.weight > b.weight : a.word < b.word;
     });
+    // The reference cards' phrases take turns with the others, a reference
+    // phrase first: another book's card and the commonest words each give
+    // some of a child's words.
+    const auto others = std::find_if(candidates.cbegin(), candidates.cend(), [](const Candidate &c) { return c.group >= 0; });
+    const QList<Candidate> fromReference(candidates.cbegin(), others);
+    const QList<Candidate> fromElsewhere(others, candidates.cend());
+    candidates.clear();
+    for (qsizetype i = 0; i < qMax(fromReference.size(), fromElsewhere.size()); ++i) {
+        if (i < fromReference.size())
+            candidates.append(fromReference.at(i));
+        if (i < fromElsewhere.size())
+            candidates.append(fromElsewhere.at(i));
+    }
     QStringList picked;
     for (const Candidate &candidate : candidates) {
         if (picked.size() == MaxPhrases)

@@ -219,7 +219,8 @@ void TestLessonImport::referenceGivesTheGradesReadingAndPhrases()
     QCOMPARE(s.sentence, text("这条路很长。"));
     s = suggestions.suggest(text("长"), grade3);
     QCOMPARE(s.readings.value(0), text("zhǎng"));
-    QCOMPARE(s.phrases.mid(0, 2), (QStringList{text("生长"), text("成长")}));
+    QCOMPARE(s.phrases.value(0), text("生长"));
+    QVERIFY2(s.phrases.contains(text("成长")), qPrintable(s.phrases.join(u' ')));
     QCOMPARE(s.sentence, text("禾苗长高了。"));
     // A word with a character the child meets only later stays out while
     // others serve; the word of known characters does not.
