@@ -6,6 +6,7 @@
 #include "library/SourceTable.h"
 #include "reading/Dictionary.h"
 #include "reading/Pinyin.h"
+#include "reading/ReferenceCards.h"
 #include "reading/TextReader.h"
 
 #include <QFile>
@@ -206,8 +207,8 @@ void SuggestionLibrary::add(const QString &character, const QString &pinyin, con
         known.readings.append(reading.first());
     if (reading.size() == 1 && !lesson.isEmpty())
         m_lessonReadings.insert(lesson + u'|' + item, reading.first());
-    if (known.sentence.isEmpty())
-        known.sentence = sentence.trimmed();
+    if (!sentence.trimmed().isEmpty() && !known.sentences.contains(sentence.trimmed()))
+        known.sentences.append(sentence.trimmed());
     for (QString phrase : phrases.split(QRegularExpression(QStringLiteral("[，,、；;\\s]+")), Qt::SkipEmptyParts)) {
         QStringList &owners = m_phraseOwners[phrase];
         if (!owners.contains(item))
@@ -233,7 +234,8 @@ SuggestionLibrary SuggestionLibrary::load(Database &db, const FieldCodec &codec)
 
 // ------------------------------------------------------------ suggestions
 
-Suggestions::Suggestions(SuggestionLibrary library) : m_library(std::move(library))
+Suggestions::Suggestions(SuggestionLibrary library, std::shared_ptr<const ReferenceCards> reference)
+    : m_library(std::move(library)), m_reference(std::move(reference))
 {
     // Loaded now, so the first suggestion is as quick as the others.
     CharacterData::instance();
@@ -263,13 +265,21 @@ bool Suggestions::sameReading(const QString &character, const QString &syllable,
     return Pinyin::tone(syllable) == 5 || character == QStringLiteral("一") || character == QStringLiteral("不");
 }
 
-QStringList Suggestions::numberedReadings(const QString &character, const QString &lesson) const
+QStringList Suggestions::numberedReadings(const QString &character, const QString &lesson, const QString &given) const
 {
     QStringList result;
+    if (!given.isEmpty())
+        result.append(given);
     if (!lesson.isEmpty()) {
         const QString there = m_library.m_lessonReadings.value(lesson + u'|' + character);
-        if (!there.isEmpty())
+        if (!there.isEmpty() && !result.contains(there))
             result.append(there);
+    }
+    QList<ReferenceCards::Card> referenceCards;
+    if (m_reference) {
+        referenceCards = m_reference->cards(character, ReferenceCards::levelOfLesson(lesson));
+        if (!referenceCards.isEmpty() && !result.contains(referenceCards.first().reading))
+            result.append(referenceCards.first().reading);
     }
     Dictionary::Entry single;
     const Dictionary &dictionary = Dictionary::instance();
@@ -282,6 +292,10 @@ QStringList Suggestions::numberedReadings(const QString &character, const QStrin
             if (!result.contains(reading))
                 result.append(reading);
         }
+    }
+    for (const ReferenceCards::Card &card : referenceCards) {
+        if (!result.contains(card.reading))
+            result.append(card.reading);
     }
     // The other readings of the character data, by how often words use them.
     const CharacterInfo *info = CharacterData::instance().find(character);
@@ -316,34 +330,63 @@ QStringList Suggestions::readings(const QString &character, const QString &lesso
     return result;
 }
 
-namespace {
-
-// Whether the program's text reader, reading the phrase on its own, gives the
-// character this reading: its rules beyond the dictionary (了 after 不, the
-// changes of 一 and 不) may read a word otherwise than the dictionary lists it.
-bool readsAs(const QString &phrase, const QString &character, const QString &reading)
+// The program's text reader, reading the text on its own, may read a word
+// otherwise than the dictionary lists it (its rules beyond the dictionary: 了
+// after 不, the changes of 一 and 不, the neighbours of 地 得 着).
+bool Suggestions::readsAs(const QString &text, const QString &character, const QString &readingText)
 {
     static const TextReader reader;
-    const QList<ReadSyllable> syllables = reader.read(phrase);
-    return std::all_of(syllables.cbegin(), syllables.cend(), [&](const ReadSyllable &s) {
-        return phrase.mid(s.start, s.end - s.start) != character
-            || Suggestions::sameReading(character, s.pinyin, reading);
+    const QString reading = toNumbered(readingText);
+    const QList<ReadSyllable> syllables = reader.read(text);
+    bool found = false;
+    const bool right = std::all_of(syllables.cbegin(), syllables.cend(), [&](const ReadSyllable &s) {
+        if (text.mid(s.start, s.end - s.start) != character)
+            return true;
+        found = true;
+        return Suggestions::sameReading(character, s.pinyin, reading);
     });
+    return right && found;
 }
 
-}  // namespace
+QStringList Suggestions::phrases(const QString &character, const QString &reading, const QString &lesson) const
+{
+    // Words beyond the lesson's level only when none at its level serves.
+    QStringList picked = phrasesAt(character, reading, lesson, true);
+    if (picked.isEmpty() && m_reference)
+        picked = phrasesAt(character, reading, lesson, false);
+    return picked;
+}
 
-QStringList Suggestions::phrases(const QString &character, const QString &readingText) const
+QStringList Suggestions::phrasesAt(const QString &character, const QString &readingText, const QString &lesson,
+                                   bool levelled) const
 {
     const QString reading = toNumbered(readingText);
     if (reading.isEmpty())
         return {};
     struct Candidate {
         QString word;
-        int group = 0;  // 0 a phrase of the library's cards, 1 other words
+        int group = 0;  // -1 a reference card's phrase, 0 a phrase of the library's cards, 1 other words
         double weight = 0;
     };
     QList<Candidate> candidates;
+    const int level = ReferenceCards::levelOfLesson(lesson);
+    if (m_reference) {
+        double rank = 0;
+        for (const ReferenceCards::Card &card : m_reference->cards(character, level)) {
+            if (card.reading != reading)
+                continue;
+            for (const QString &phrase : card.phrases) {
+                if (phrase.contains(character))
+                    candidates.append({phrase, -1, -rank++});  // in the cards' order
+            }
+        }
+    }
+    // A word at the lesson's level: its other characters are the library's
+    // or met by the next term.
+    auto atLevel = [&](const QString &c) {
+        return !m_reference || !levelled || m_library.m_characters.contains(c) ||
+               m_reference->knownBy(c, level < 0 ? -1 : level + 1);
+    };
     const Dictionary &dictionary = Dictionary::instance();
     for (qsizetype line : WordIndex::instance().linesWith(character)) {
         const QString word = QString::fromUtf8(dictionary.wordAt(line));
@@ -360,6 +403,8 @@ QStringList Suggestions::phrases(const QString &character, const QString &readin
                 fits = sameReading(character, entry.syllables.at(i), reading);
             else if (!m_library.m_characters.contains(chars.at(i)))
                 known = false;
+            if (chars.at(i) != character && !atLevel(chars.at(i)))
+                fits = false;
             if (!isChinese(chars.at(i).toUcs4().value(0)))
                 fits = false;
         }
@@ -377,10 +422,25 @@ QStringList Suggestions::phrases(const QString &character, const QString &readin
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
         return a.group != b.group ? a.group < b.group : a.weight != b.weight ? a.weight > b.weight : a.word < b.word;
     });
+    // The reference cards' phrases take turns with the others, a reference
+    // phrase first: another book's card and the commonest words each give
+    // some of a child's words.
+    const auto others = std::find_if(candidates.cbegin(), candidates.cend(), [](const Candidate &c) { return c.group >= 0; });
+    const QList<Candidate> fromReference(candidates.cbegin(), others);
+    const QList<Candidate> fromElsewhere(others, candidates.cend());
+    candidates.clear();
+    for (qsizetype i = 0; i < qMax(fromReference.size(), fromElsewhere.size()); ++i) {
+        if (i < fromReference.size())
+            candidates.append(fromReference.at(i));
+        if (i < fromElsewhere.size())
+            candidates.append(fromElsewhere.at(i));
+    }
     QStringList picked;
     for (const Candidate &candidate : candidates) {
         if (picked.size() == MaxPhrases)
             break;
+        if (picked.contains(candidate.word))
+            continue;
         const bool overlaps = std::any_of(picked.cbegin(), picked.cend(), [&](const QString &p) {
             return p.contains(candidate.word) || candidate.word.contains(p);
         });
@@ -411,16 +471,18 @@ QStringList Suggestions::sounds(const QString &character) const
 
 namespace {
 
-// Alike in shape: a component of both that is neither's radical (parts of one
-// or two strokes are not kept), or one character a component of the other.
+// Alike in shape: a component both hold directly that is neither's radical
+// (parts of one or two strokes are not kept), or one character a component
+// of the other (at any depth) with at least half its strokes. A part deep
+// inside both (日 in 提 and 都) does not make them look alike.
 bool alikeInShape(const QString &character, const CharacterInfo &one, const QString &other, const CharacterInfo &two)
 {
-    auto shared = [&](const QString &part) {
-        return part != two.radical && (two.parts.contains(part) || two.inner.contains(part));
+    auto shared = [&](const QString &part) { return part != two.radical && part != one.radical && two.parts.contains(part); };
+    auto holds = [](const CharacterInfo &whole, const QString &part, const CharacterInfo &partInfo) {
+        return (whole.parts.contains(part) || whole.inner.contains(part)) && 2 * partInfo.strokes >= whole.strokes;
     };
-    return std::any_of(one.parts.cbegin(), one.parts.cend(), shared) ||
-           std::any_of(one.inner.cbegin(), one.inner.cend(), shared) || one.parts.contains(other) ||
-           two.parts.contains(character);
+    return std::any_of(one.parts.cbegin(), one.parts.cend(), shared) || holds(one, other, two) ||
+           holds(two, character, one);
 }
 
 // Alike in sound: the same syllable (any tone), or a near one.
@@ -511,19 +573,76 @@ QStringList Suggestions::lookAlikes(const QString &character, const QString &rea
     return picked;
 }
 
-CharacterSuggestion Suggestions::suggest(const QString &text, const QString &lesson) const
+CharacterSuggestion Suggestions::suggest(const QString &text, const QString &lesson, const TextClue &clue) const
 {
     CharacterSuggestion result;
     result.character = singleCharacter(text);
     if (result.character.isEmpty())
         return result;
-    result.readings = readings(result.character, lesson);
+    for (const QString &reading : numberedReadings(result.character, lesson, toNumbered(clue.reading)))
+        result.readings.append(Pinyin::marked(reading));
     if (!result.readings.isEmpty()) {
-        result.phrases = phrases(result.character, result.readings.first());
-        result.lookAlikes = lookAlikes(result.character, result.readings.first());
+        const QString reading = result.readings.first();
+        result.phrases = phrases(result.character, reading, lesson);
+        if (!clue.phrase.isEmpty() && readsAs(clue.phrase, result.character, reading)) {
+            result.phrases.removeAll(clue.phrase);
+            result.phrases.prepend(clue.phrase);
+            while (result.phrases.size() > MaxPhrases || result.phrases.join(Comma).size() > MaxPhraseChars)
+                result.phrases.removeLast();
+        }
+        result.lookAlikes = lookAlikes(result.character, reading);
+        result.sentence = sentence(result.character, reading, lesson);
     }
-    result.sentence = m_library.m_characters.value(result.character).sentence;
     return result;
+}
+
+QString Suggestions::sentence(const QString &character, const QString &readingText, const QString &lesson) const
+{
+    const QString reading = toNumbered(readingText);
+    if (reading.isEmpty())
+        return QString();
+    QStringList candidates = m_library.m_characters.value(character).sentences;
+    if (m_reference) {
+        for (const ReferenceCards::Card &card : m_reference->cards(character, ReferenceCards::levelOfLesson(lesson))) {
+            if (card.reading == reading && !card.sentence.isEmpty())
+                candidates.append(card.sentence);
+        }
+    }
+    for (const QString &candidate : candidates) {
+        if (readsAs(candidate, character, reading))
+            return candidate;
+    }
+    return QString();
+}
+
+QString Suggestions::madeSentence(const QString &character, const QString &readingText, const QStringList &phrases)
+{
+    // Patterns of a child's level; the phrase stands in quotes, so it is read
+    // as the word it is. By the phrase's part of speech: things, doings, the
+    // rest.
+    static const QStringList things{QStringLiteral("我认识了一个新词：“%1”。"),
+                                    QStringLiteral("“%1”这个词，我会读也会写。")};
+    static const QStringList doings{QStringLiteral("老师教我们读“%1”这个词。"),
+                                    QStringLiteral("“%1”这个词，我会读也会写。")};
+    static const QStringList others{QStringLiteral("“%1”这个词，我会读也会写。"),
+                                    QStringLiteral("我认识了一个新词：“%1”。")};
+    const QString reading = toNumbered(readingText);
+    if (reading.isEmpty())
+        return QString();
+    for (const QString &phrase : phrases) {
+        if (!phrase.contains(character))
+            continue;
+        Dictionary::Entry entry;
+        const bool listed = Dictionary::instance().find(phrase.toUtf8(), entry);
+        const QByteArray tag = listed ? entry.partOfSpeech : QByteArray();
+        const QStringList &patterns = tag.startsWith('n') ? things : tag.startsWith('v') ? doings : others;
+        for (const QString &pattern : patterns) {
+            const QString made = pattern.arg(phrase);
+            if (readsAs(made, character, reading))
+                return made;
+        }
+    }
+    return QString();
 }
 
 }  // namespace zilumo

@@ -725,6 +725,27 @@ QList<ReadSyllable> TextReader::read(const QString &text, const QString &cardTex
     return result;
 }
 
+QList<QPair<int, int>> TextReader::words(const QString &text)
+{
+    const QList<Point> points = pointsOf(text);
+    QList<QPair<int, int>> result;
+    for (qsizetype i = 0; i < points.size();) {
+        if (points.at(i).kind != Kind::Han) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < points.size() && points.at(j).kind == Kind::Han)
+            ++j;
+        QList<Word> words;
+        segment(points, i, j, words);
+        for (const Word &word : words)
+            result.append({word.spans.first().first, word.spans.last().second});
+        i = j;
+    }
+    return result;
+}
+
 QString TextReader::line(const QString &text, const QList<ReadSyllable> &reading, bool toneMarks)
 {
     QString out;

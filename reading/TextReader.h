@@ -40,6 +40,11 @@ public:
     QList<ReadSyllable> read(const QString &text, const QString &cardText = QString(),
                              const QString &cardReading = QString()) const;
 
+    // The words of the text's runs of Chinese characters as the reading
+    // segments them by the dictionary (reviewed readings and rules left
+    // aside): where each begins and ends (exclusive), in UTF-16 units.
+    static QList<QPair<int, int>> words(const QString &text);
+
     // A reading as a line: syllables separated by blanks, with tone marks
     // (else tone numbers), punctuation of the text kept in place.
     static QString line(const QString &text, const QList<ReadSyllable> &reading, bool toneMarks);

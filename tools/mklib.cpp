@@ -8,12 +8,16 @@
 //   zilumo-mklib --install PACKAGE.zilumo LIBRARIES   (a library of the same name is replaced)
 //   zilumo-mklib --export DIR OUT.tsv|OUT.csv [--grade N [--term 1|2] [--unit N] [--lesson L]
 //                [--table 1|2] [--difficult]]
-//   zilumo-mklib --import-lesson DIR --grade G --term T --unit U --lesson L --table 1|2 CHARACTERS
+//   zilumo-mklib --import-lesson DIR --grade G --term T --unit U --lesson L --table 1|2
+//                [--text FILE] [--title TITLE] CHARACTERS
 //
 // --import-lesson adds one record per character of a lesson table, filled
-// with the suggestions of the reading dictionary, in one transaction (the
-// library and its key file are made when DIR has none), and prints the
-// characters of several readings for review.
+// with the suggestions of the reading dictionary and the shipped libraries'
+// reviewed cards, in one transaction (the library and its key file are made
+// when DIR has none), and prints the characters of several readings and
+// those whose sentence the program made, for review. --text gives the
+// lesson's text (UTF-8 or GB18030), which decides each character's reading
+// and first phrase; --title stores the lesson's title.
 //
 // --readings stores reviewed readings ("text<TAB>pinyin" lines) in the
 // library's table "reading"; --titles stores lesson titles ("年级 学期 单元 课
@@ -54,7 +58,7 @@ int usage()
                            "       zilumo-mklib --export DIR OUT.tsv|OUT.csv [--grade N [--term 1|2] [--unit N]\n"
                            "                    [--lesson L] [--table 1|2] [--difficult]]\n"
                            "       zilumo-mklib --import-lesson DIR --grade G --term T --unit U --lesson L "
-                           "--table 1|2 CHARACTERS\n";
+                           "--table 1|2 [--text FILE] [--title TITLE] CHARACTERS\n";
     return 2;
 }
 
@@ -235,7 +239,29 @@ bool lessonPlace(const QStringList &args, LessonPlace &place, QString &character
            place.unit > 0 && !place.lesson.isEmpty() && (place.table == 1 || place.table == 2);
 }
 
-int importLesson(const QString &dir, const LessonPlace &place, const QString &text)
+// Takes "--text FILE" and "--title TITLE" out of the options (each at most
+// once); false when one lacks its value or is given twice.
+bool lessonSource(QStringList &args, QString &textPath, QString &title, bool &hasTitle)
+{
+    bool hasText = false;
+    hasTitle = false;
+    for (qsizetype i = 0; i + 1 < args.size();) {
+        const bool text = args.at(i) == QStringLiteral("--text");
+        if (!text && args.at(i) != QStringLiteral("--title")) {
+            ++i;
+            continue;
+        }
+        if (i + 2 >= args.size() || (text ? hasText : hasTitle))
+            return false;  // no value, or the value would be the characters
+        (text ? textPath : title) = args.at(i + 1);
+        (text ? hasText : hasTitle) = true;
+        args.remove(i, 2);
+    }
+    return !(hasText && textPath.isEmpty());
+}
+
+int importLesson(const QString &dir, const LessonPlace &place, const QString &text, const QString &lessonText,
+                 const QString &title)
 {
     const LessonPaste paste = LessonPaste::parse(text);
     if (!paste.problem().isEmpty()) {
@@ -248,7 +274,7 @@ int importLesson(const QString &dir, const LessonPlace &place, const QString &te
     if (QFileInfo::exists(existing)) {
         const LibraryKeys keys = LibraryKeys::load(keyFilePathIn(dir));
         auto db = Database::open(existing, keys.password);
-        result = LessonImport::run(*db, FieldCodec(keys), place, paste.characters);
+        result = LessonImport::run(*db, FieldCodec(keys), place, paste.characters, lessonText, title);
         db->close();
     } else {
         // A new library, made in a temporary file so a failure leaves none.
@@ -258,7 +284,7 @@ int importLesson(const QString &dir, const LessonPlace &place, const QString &te
         const LibraryKeys keys = LibraryKeys::generate();
         {
             auto db = Database::create(temporary, keys.password);
-            result = LessonImport::run(*db, FieldCodec(keys), place, paste.characters);
+            result = LessonImport::run(*db, FieldCodec(keys), place, paste.characters, lessonText, title);
             db->close();
         }
         keys.save(keyFilePathIn(dir));
@@ -279,6 +305,10 @@ int importLesson(const QString &dir, const LessonPlace &place, const QString &te
                             << result.alreadyThere.join(QString()) << "\n";
     if (!result.review.isEmpty())
         out << "review (several readings): " << result.review.join(u' ') << "\n";
+    if (!result.madeSentences.isEmpty())
+        out << "review (sentence made by the program): " << result.madeSentences.join(u' ') << "\n";
+    if (!result.title.isEmpty())
+        out << "title: " << result.title << "\n";
     return 0;
 }
 
@@ -306,9 +336,23 @@ int main(int argc, char **argv)
         if (args.size() >= 2 && args[0] == QStringLiteral("--import-lesson")) {
             LessonPlace place;
             QString characters;
-            if (!lessonPlace(args.mid(2), place, characters))
+            QStringList options = args.mid(2);
+            QString textPath;
+            QString title;
+            bool hasTitle = false;
+            if (!lessonSource(options, textPath, title, hasTitle) || !lessonPlace(options, place, characters) ||
+                (hasTitle && title.trimmed().isEmpty()))
                 return usage();
-            return importLesson(args[1], place, characters);
+            QString lessonText;
+            if (!textPath.isEmpty()) {
+                QFile file(textPath);
+                if (!file.open(QIODevice::ReadOnly)) {
+                    QTextStream(stderr) << "zilumo-mklib: cannot read " << textPath << "\n";
+                    return 1;
+                }
+                lessonText = SourceTable::decode(file.readAll(), textPath);
+            }
+            return importLesson(args[1], place, characters, lessonText, title);
         }
         bool keepExisting = false;
         if (!args.isEmpty() && args[0] == QStringLiteral("--keep-existing")) {

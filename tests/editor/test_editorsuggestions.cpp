@@ -170,9 +170,10 @@ private Q_SLOTS:
         QCOMPARE(reading->currentText(), text("zhǎng"));
         QCOMPARE(readingIn(entries(phrases).value(0), text("长")), QStringLiteral("zhang3"));
 
-        // The library's sentence for 长 is taken; a sentence typed first stays.
+        // The library's sentence for 长 reads it cháng: not offered for zhǎng.
+        // A sentence typed first stays.
         click(test::control<QPushButton>(*editor, "cmdSuggestAccept"));
-        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSentence")->text(), text("长是句子。"));
+        QCOMPARE(test::control<LimitedTextBox>(*editor, "txtSentence")->text(), QString());
         QCOMPARE(test::control<LimitedTextBox>(*editor, "txtPron")->text(), text("zhǎng"));
         typeInto(test::control<LimitedTextBox>(*editor, "txtSentence"), text("我长高了。"));
         click(test::control<QPushButton>(*editor, "cmdSuggestAccept"));
@@ -270,7 +271,8 @@ private Q_SLOTS:
         QCOMPARE(table->item(0, 5)->text(), text("多音字，请检查读音"));
         QCOMPARE(table->item(1, 1)->text(), text("qīng"));
         QVERIFY(!table->item(1, 2)->text().isEmpty());
-        QCOMPARE(table->item(1, 4)->text(), QString());  // no sentence made up
+        QVERIFY(!table->item(1, 4)->text().isEmpty());  // a reviewed sentence of the shipped libraries
+        QVERIFY(!table->item(1, 5)->text().contains(text("程序生成")));
 
         // A changed paste needs a new preview before 导入.
         auto *importButton = test::control<QPushButton>(*window, "cmdImportOK");
@@ -309,6 +311,38 @@ private Q_SLOTS:
         QCOMPARE(table->rowCount(), 0);
         QVERIFY(!test::control<QPushButton>(*window, "cmdImportOK")->isEnabled());
         QCOMPARE(library->count(QStringLiteral("年级=2")), 4);
+    }
+
+    void textDecidesAndMadeSentencesAreMarked()
+    {
+        frmDbaCre *editor = editorFor(QStringLiteral("1"));
+        frmImport *window = openImport(editor);
+        QVERIFY(window);
+        test::control<QLineEdit>(*window, "txtImportTitle")->setText(text("长大了"));
+        test::control<QPlainTextEdit>(*window, "txtImportText")->setPlainText(text("妹妹长大了，她收到了好消息。"));
+        preview(window, text("长讯"));
+        auto *table = test::control<QTableWidget>(*window, "tblImportPreview");
+        QCOMPARE(column(table, 0), text("长讯"));
+        // The text reads 长 zhǎng: no review of the reading.
+        QCOMPARE(table->item(0, 1)->text(), text("zhǎng"));
+        QVERIFY2(table->item(0, 2)->text().startsWith(text("长大")), qPrintable(table->item(0, 2)->text()));
+        QVERIFY(!table->item(0, 5)->text().contains(text("多音字")));
+        // 讯 has no reviewed sentence anywhere: the program makes one and says so.
+        QVERIFY(table->item(1, 4)->text().contains(table->item(1, 2)->text().section(text("，"), 0, 0)));
+        QCOMPARE(table->item(1, 5)->text(), text("造句是程序生成的，请看一看"));
+        QCOMPARE(table->item(1, 4)->toolTip(), text("造句是程序生成的，请看一看"));
+        // Each row is marked as the preview says, no more.
+        QCOMPARE(table->item(0, 4)->toolTip().isEmpty(), !window->preview().madeSentences.contains(text("长")));
+        QCOMPARE(table->item(0, 5)->text().contains(text("程序生成")), window->preview().madeSentences.contains(text("长")));
+        const QString note = test::control<QLabel>(*window, "lblImportNote")->text();
+        const QString made = window->preview().madeSentences.join(QString());
+        QVERIFY2(made.endsWith(text("讯")), qPrintable(made));
+        QVERIFY2(note.contains(text("这些字的造句是程序生成的，请看一看：") + made), qPrintable(note));
+        QVERIFY2(note.contains(text("课题：长大了")), qPrintable(note));
+
+        click(test::control<QPushButton>(*window, "cmdImportOK"));
+        QCOMPARE(boxes->boxes().size(), 1);
+        QVERIFY(boxes->boxes().first().text.contains(text("造句由程序生成，请看一看：") + made));
     }
 
     void closingWhilePreparingStopsTheWork()

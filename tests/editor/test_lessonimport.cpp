@@ -1,11 +1,14 @@
 #include "editor/LessonImport.h"
 #include "library/Database.h"
 #include "library/FieldCodec.h"
+#include "library/LessonTitles.h"
 #include "library/LibraryKeys.h"
 #include "library/SourceTable.h"
+#include "reading/ReferenceCards.h"
 #include "reading/Suggestions.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -58,7 +61,11 @@ private Q_SLOTS:
     void paste_data();
     void paste();
     void importFillsRecordsInOrder();
+    void textDecidesTheReading_data();
+    void textDecidesTheReading();
+    void referenceGivesTheGradesReadingAndPhrases();
     void toolCreatesTheLibraryAndRefusesRepeats();
+    void toolTakesTheTextAndTheTitle();
     void toolRefusesBadInput_data();
     void toolRefusesBadInput();
 };
@@ -125,13 +132,102 @@ void TestLessonImport::importFillsRecordsInOrder()
         QVERIFY2(r.phrases.contains(r.character), qPrintable(r.phrases));
         QVERIFY(!r.similar.isEmpty());
     }
-    // Only the library's own sentence; none is made up.
+    // The library's own sentence where it has one; the others are made from
+    // the card's first phrase, read in the card's reading, and listed.
     QCOMPARE(result.records.at(1).sentence, known.sentence);
-    QCOMPARE(result.records.at(0).sentence, QString());
-    QCOMPARE(result.records.at(2).sentence, QString());
+    QCOMPARE(result.madeSentences, (QStringList{text("长"), text("蝴")}));
+    for (const int made : {0, 2}) {
+        const SourceRecord &r = result.records.at(made);
+        QVERIFY2(r.sentence.contains(r.phrases.section(text("，"), 0, 0)), qPrintable(r.sentence));
+        QVERIFY2(Suggestions::readsAs(r.sentence, r.character, r.pinyin), qPrintable(r.sentence));
+    }
     QCOMPARE(result.review, QStringList{text("长")});
     // The same character in another lesson table is no repeat.
     QVERIFY(result.alreadyThere.isEmpty());
+}
+
+void TestLessonImport::textDecidesTheReading_data()
+{
+    QTest::addColumn<QString>("lessonText");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("长 growing") << text("春天来了，小树苗一天天长大。") << text("长") << text("zhǎng") << text("长大");
+    QTest::newRow("长 length") << text("两根绳子比一比长短。") << text("长") << text("cháng") << text("长短");
+    QTest::newRow("兴 glad") << text("见到奶奶，我真高兴！") << text("兴") << text("xìng") << text("高兴");
+    QTest::newRow("兴 thriving") << text("村里的果园越来越兴旺。") << text("兴") << text("xīng") << text("兴旺");
+    QTest::newRow("most places decide") << text("长江很长很长，长大后我要去看长江。") << text("长") << text("cháng")
+                                        << text("长江");
+    QTest::newRow("neutral tone in the text") << text("桌子上有一本书。") << text("子") << text("zǐ") << text("桌子");
+}
+
+void TestLessonImport::textDecidesTheReading()
+{
+    QFETCH(QString, lessonText);
+    QFETCH(QString, character);
+    QFETCH(QString, reading);
+    QFETCH(QString, phrase);
+    // The library's card reads 长 zhǎng: its sentence serves that reading only.
+    SourceRecord known;
+    known.character = text("长");
+    known.pinyin = text("zhǎng");
+    known.phrases = text("长高");
+    known.sentence = text("小树长高了。");
+    known.lesson = text("1");
+    const LessonPlace place{2, 1, 3, text("7"), 2};
+    const LessonImport result = LessonImport::prepare({known}, place, {character}, Suggestions(SuggestionLibrary::fromRecords({known})),
+                                                      {}, lessonText);
+    QCOMPARE(result.records.size(), 1);
+    const SourceRecord &r = result.records.first();
+    QCOMPARE(r.pinyin, reading);
+    QCOMPARE(r.phrases.section(text("，"), 0, 0), phrase);
+    QVERIFY2(!r.phrases.contains(text("长高")) || reading == text("zhǎng"), qPrintable(r.phrases));
+    QVERIFY(result.review.isEmpty());  // the text decided
+    QVERIFY2(Suggestions::readsAs(r.sentence, character, reading), qPrintable(r.sentence));
+    QCOMPARE(r.sentence == known.sentence, character == known.character && reading == known.pinyin);
+
+    // Without the text, or with a text that lacks the character, a
+    // character of several readings is left for review.
+    if (character != text("子")) {
+        const LessonImport without = LessonImport::prepare({}, place, {character}, Suggestions(), {}, text("天上有白云。"));
+        QCOMPARE(without.review, QStringList{character});
+    }
+}
+
+void TestLessonImport::referenceGivesTheGradesReadingAndPhrases()
+{
+    // 长 is read cháng in grade 1 and zhǎng in grade 3; 鲸 is met in grade 4 only.
+    auto card = [](int grade, const char *character, const char *pinyin, const char *phrases, const char *sentence) {
+        SourceRecord r;
+        r.grade = grade;
+        r.character = text(character);
+        r.pinyin = text(pinyin);
+        r.phrases = text(phrases);
+        r.sentence = text(sentence);
+        return r;
+    };
+    auto reference = std::make_shared<ReferenceCards>();
+    reference->add({card(1, "长", "cháng", "长短", "这条路很长。"), card(1, "大", "dà", "大小", "大象很大。"),
+                    card(1, "鱼", "yú", "小鱼", "河里有小鱼。"), card(3, "长", "zhǎng", "生长，成长", "禾苗长高了。"),
+                    card(4, "鲸", "jīng", "鲸鱼", "鲸鱼很大。")});
+    const Suggestions suggestions(SuggestionLibrary(), reference);
+    const QString grade1 = SuggestionLibrary::lessonKey(1, 2, 1, text("3"));
+    const QString grade3 = SuggestionLibrary::lessonKey(3, 1, 1, text("3"));
+    CharacterSuggestion s = suggestions.suggest(text("长"), grade1);
+    QCOMPARE(s.readings.value(0), text("cháng"));
+    QCOMPARE(s.phrases.value(0), text("长短"));
+    QCOMPARE(s.sentence, text("这条路很长。"));
+    s = suggestions.suggest(text("长"), grade3);
+    QCOMPARE(s.readings.value(0), text("zhǎng"));
+    QCOMPARE(s.phrases.value(0), text("生长"));
+    QVERIFY2(s.phrases.contains(text("成长")), qPrintable(s.phrases.join(u' ')));
+    QCOMPARE(s.sentence, text("禾苗长高了。"));
+    // A word with a character the child meets only later stays out while
+    // others serve; the word of known characters does not.
+    const QStringList fish = suggestions.phrases(text("鱼"), text("yú"), grade1);
+    QVERIFY2(!fish.contains(text("鲸鱼")), qPrintable(fish.join(u' ')));
+    QVERIFY2(fish.contains(text("小鱼")), qPrintable(fish.join(u' ')));
+    QVERIFY(suggestions.phrases(text("鱼"), text("yú"), SuggestionLibrary::lessonKey(4, 2, 1, text("3"))).contains(text("鲸鱼")));
 }
 
 void TestLessonImport::toolCreatesTheLibraryAndRefusesRepeats()
@@ -164,6 +260,35 @@ void TestLessonImport::toolCreatesTheLibraryAndRefusesRepeats()
     QCOMPARE(stored.at(4).table, 1);
 }
 
+void TestLessonImport::toolTakesTheTextAndTheTitle()
+{
+    test::ProgramFolder folder;
+    const QString dir = folder.file(QStringLiteral("lib"));
+    const QString textPath = folder.file(QStringLiteral("lesson.txt"));
+    QFile file(textPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text("两根绳子比一比长短，高兴的小朋友跳起来。").toUtf8());
+    file.close();
+    const ToolRun run = importLesson(dir,
+                                     place("2", "1", "3", "7", "2") +
+                                         QStringList{QStringLiteral("--text"), textPath, QStringLiteral("--title"),
+                                                     text(" 比长短 ")},
+                                     text("长兴"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.out.contains(QStringLiteral("several readings")), qPrintable(run.out));  // the text decided
+    const QList<SourceRecord> stored = records(dir);
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0).pinyin, text("cháng"));
+    QVERIFY2(stored.at(0).phrases.startsWith(text("长短")), qPrintable(stored.at(0).phrases));
+    QCOMPARE(stored.at(1).pinyin, text("xìng"));
+    QVERIFY2(stored.at(1).phrases.startsWith(text("高兴")), qPrintable(stored.at(1).phrases));
+    for (const SourceRecord &r : stored)
+        QVERIFY2(!r.sentence.isEmpty(), qPrintable(r.character));
+    const LibraryKeys keys = LibraryKeys::load(keyFilePathIn(dir));
+    auto db = Database::open(libraryPathIn(dir), keys.password);
+    QCOMPARE(LessonTitles::load(*db).title(2, 1, 3, text("7")), text("比长短"));
+}
+
 void TestLessonImport::toolRefusesBadInput_data()
 {
     QTest::addColumn<QStringList>("place");
@@ -179,6 +304,14 @@ void TestLessonImport::toolRefusesBadInput_data()
                                                           QStringLiteral("--lesson"), QStringLiteral("1"),
                                                           QStringLiteral("--table"), QStringLiteral("1")}
                                           << text("天");
+    const QStringList lesson = place("1", "1", "1", "1", "1");
+    QTest::newRow("text file missing") << lesson + QStringList{QStringLiteral("--text"), QStringLiteral("/nonexistent/lesson.txt")}
+                                       << text("天");
+    QTest::newRow("text twice") << lesson + QStringList{QStringLiteral("--text"), QStringLiteral("a"), QStringLiteral("--text"),
+                                                        QStringLiteral("b")}
+                                << text("天");
+    QTest::newRow("empty title") << lesson + QStringList{QStringLiteral("--title"), QStringLiteral(" ")} << text("天");
+    QTest::newRow("title without value") << lesson + QStringList{QStringLiteral("--title")} << text("天");
 }
 
 void TestLessonImport::toolRefusesBadInput()

@@ -148,6 +148,10 @@ void TestSuggestions::likeness_data()
     QTest::newRow("in/ing") << text("心") << text("xīn") << text("星") << int(L::NearSound);
     QTest::newRow("zh/z") << text("字") << text("zì") << text("只") << int(L::NearSound);
     QTest::newRow("n/l") << text("你") << text("nǐ") << text("里") << int(L::NearSound);
+    QTest::newRow("a whole part of the other") << text("座") << text("zuò") << text("坐") << int(L::Shape);
+    QTest::newRow("a part deep inside both (从)") << text("座") << text("zuò") << text("两") << int(L::None);
+    QTest::newRow("a part deep inside both (日)") << text("提") << text("tí") << text("都") << int(L::None);
+    QTest::newRow("a small part of the other") << text("座") << text("zuò") << text("从") << int(L::None);
     QTest::newRow("unrelated") << text("天") << text("tiān") << text("我") << int(L::None);
     QTest::newRow("itself") << text("天") << text("tiān") << text("天") << int(L::None);
 }

@@ -29,6 +29,7 @@ namespace zilumo {
 
 namespace {
 const QString Title = QStringLiteral("导入生字");
+const QString MadeSentenceNote = QStringLiteral("造句是程序生成的，请看一看");
 
 enum Column { CharacterColumn, PinyinColumn, PhrasesColumn, SimilarColumn, SentenceColumn, NoteColumn, Columns };
 }  // namespace
@@ -53,6 +54,8 @@ frmImport::frmImport(MdlVar &state, const EditorFilter &place, std::function<voi
     }
     Events::connect(txtImportUnit, &QLineEdit::textChanged, this, &frmImport::forgetPreview);
     Events::connect(txtImportPaste, &QPlainTextEdit::textChanged, this, &frmImport::forgetPreview);
+    Events::connect(txtImportTitle, &QLineEdit::textChanged, this, &frmImport::forgetPreview);
+    Events::connect(txtImportText, &QPlainTextEdit::textChanged, this, &frmImport::forgetPreview);
 }
 
 frmImport::~frmImport()
@@ -121,6 +124,22 @@ void frmImport::createControls(const EditorFilter &place)
     pasteLabel->setBuddy(txtImportPaste);
     layout->addWidget(txtImportPaste);
 
+    auto *titleRow = new QHBoxLayout;
+    auto *titleLabel = new QLabel(QStringLiteral("课题（可以不填）："), this);
+    txtImportTitle = new QLineEdit(this);
+    txtImportTitle->setObjectName(QStringLiteral("txtImportTitle"));
+    titleLabel->setBuddy(txtImportTitle);
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(txtImportTitle, 1);
+    layout->addLayout(titleRow);
+    auto *textLabel = new QLabel(QStringLiteral("课文（可以不贴；贴上后，读音和第一个组词按课文来定）："), this);
+    layout->addWidget(textLabel);
+    txtImportText = new QPlainTextEdit(this);
+    txtImportText->setObjectName(QStringLiteral("txtImportText"));
+    txtImportText->setMaximumHeight(120);
+    textLabel->setBuddy(txtImportText);
+    layout->addWidget(txtImportText);
+
     auto *previewRow = new QHBoxLayout;
     cmdImportPreview = new QPushButton(QStringLiteral("预览"), this);
     cmdImportPreview->setObjectName(QStringLiteral("cmdImportPreview"));
@@ -178,7 +197,7 @@ void frmImport::setBusy(bool busy)
 {
     for (QWidget *control : std::initializer_list<QWidget *>{cmbImportGrade, cmbImportTerm, txtImportUnit,
                                                               cmbImportLesson, cmbImportTable, txtImportPaste,
-                                                              cmdImportPreview})
+                                                              txtImportTitle, txtImportText, cmdImportPreview})
         control->setEnabled(!busy);
     prgImport->setVisible(busy);
     if (busy) {
@@ -228,12 +247,18 @@ void frmImport::cmdPreview_Click()
     setBusy(true);
     const LessonPlace where = *place;
     const QStringList characters = paste.characters;
-    m_job->start([library, where, characters, result](const Progress &report) {
-        const Suggestions suggestions(SuggestionLibrary::fromRecords(library));
-        *result = LessonImport::prepare(library, where, characters, suggestions, [&report](int done, int total) {
-            report(done, total);  // throws when the job is stopped
-            return true;
-        });
+    const QString text = txtImportText->toPlainText();
+    const QString title = txtImportTitle->text().simplified();
+    m_job->start([library, where, characters, text, title, result](const Progress &report) {
+        const Suggestions suggestions = LessonImport::suggestionsFor(library);
+        *result = LessonImport::prepare(
+            library, where, characters, suggestions,
+            [&report](int done, int total) {
+                report(done, total);  // throws when the job is stopped
+                return true;
+            },
+            text);
+        result->title = title;
     });
 }
 
@@ -259,14 +284,23 @@ void frmImport::showPreview()
     for (int row = 0; row < m_preview.records.size(); ++row) {
         const SourceRecord &r = m_preview.records.at(row);
         const bool review = m_preview.review.contains(r.character);
-        const QString texts[Columns] = {r.character, r.pinyin, r.phrases, r.similar, r.sentence,
-                                        review ? QStringLiteral("多音字，请检查读音") : QString()};
+        const bool made = m_preview.madeSentences.contains(r.character);
+        QStringList note;
+        if (review)
+            note.append(QStringLiteral("多音字，请检查读音"));
+        if (made)
+            note.append(MadeSentenceNote);
+        const QString texts[Columns] = {r.character, r.pinyin, r.phrases, r.similar, r.sentence, note.join(u'；')};
         for (int column = 0; column < Columns; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             if (column == PinyinColumn)
                 item->setFont(pinyinFont);
             if (review)
                 item->setBackground(QColor(0xff, 0xf0, 0xb0));
+            if (made && column == SentenceColumn) {
+                item->setBackground(QColor(0xd8, 0xe8, 0xff));
+                item->setToolTip(MadeSentenceNote);
+            }
             tblImportPreview->setItem(row, column, item);
         }
     }
@@ -281,6 +315,10 @@ void frmImport::showPreview()
         notes.append(QStringLiteral("本课该表已有，不再导入：%1").arg(m_preview.alreadyThere.join(QString())));
     if (!m_preview.review.isEmpty())
         notes.append(QStringLiteral("多音字，导入后请检查读音：%1").arg(m_preview.review.join(QString())));
+    if (!m_preview.madeSentences.isEmpty())
+        notes.append(QStringLiteral("这些字的造句是程序生成的，请看一看：%1").arg(m_preview.madeSentences.join(QString())));
+    if (!m_preview.title.isEmpty())
+        notes.append(QStringLiteral("课题：%1").arg(m_preview.title));
     lblImportNote->setText(notes.join(u'\n'));
     cmdImportOK->setEnabled(!m_preview.records.isEmpty());
 }

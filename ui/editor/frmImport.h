@@ -23,10 +23,12 @@ struct MdlVar;
 
 // "导入生字": the characters of a lesson at once. The user picks grade,
 // term, unit, lesson and table, pastes the lesson's characters as printed
-// (blanks, line breaks and punctuation between them are left out), and 预览
-// shows one record per character in order, filled with the suggestions, the
-// characters of several readings marked for review and those the lesson
-// table already holds refused. 导入 adds the previewed records in one
+// (blanks, line breaks and punctuation between them are left out), and may
+// give the lesson's title and paste its text (课文), which decides each
+// character's reading and first phrase. 预览 shows one record per character
+// in order, filled with the suggestions, the characters of several readings
+// the text did not decide and the sentences the program made marked for
+// review, and those the lesson table already holds refused. 导入 adds the previewed records in one
 // transaction. The preview is made off the window thread, with its progress
 // shown; the window stays usable (关闭 stops it).
 class frmImport : public QDialog {
@@ -64,6 +66,8 @@ private:
     DropList *cmbImportLesson = nullptr;
     DropList *cmbImportTable = nullptr;
     QPlainTextEdit *txtImportPaste = nullptr;
+    QLineEdit *txtImportTitle = nullptr;
+    QPlainTextEdit *txtImportText = nullptr;
     QPushButton *cmdImportPreview = nullptr;
     QProgressBar *prgImport = nullptr;
     QTableWidget *tblImportPreview = nullptr;
