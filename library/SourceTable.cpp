@@ -59,6 +59,23 @@ QStringList header()
             Schema::Pinyin, Schema::Phrases, Schema::Sentence, Schema::Similar, Schema::Type, Schema::Difficult};
 }
 
+QString columnsHelp()
+{
+    return QStringLiteral(
+        "字表是表格软件另存的文本（制表符分隔或 CSV，UTF-8 或 GB18030 编码），第一行是列名，一行一个字：\n"
+        "年级：1 到 6\n"
+        "学期：1 上学期，2 下学期\n"
+        "单元：1、2、3……\n"
+        "课：课的编号或名字，如 5、识字1\n"
+        "表12：1 写字表（会写的字），2 识字表（会认的字）\n"
+        "生字：一个汉字\n"
+        "拼音：如 qiū\n"
+        "组词：几个词，用逗号分开\n"
+        "造句：一个句子\n"
+        "相近字：形近或音近的字\n"
+        "可以不填的列：Type（1 汉字，0 拼音字母，2 其他；不填是汉字）、难字（1 是难字；不填不是）。");
+}
+
 namespace {
 
 // One record of the table: its cells and the line it starts on.

@@ -47,6 +47,8 @@ namespace SourceTable {
 enum class Separator { Tab, Comma };
 
 QStringList header();
+// The columns and their meaning, for the user choosing a table.
+QString columnsHelp();
 // A table file larger than this is refused before it is read: the tables of
 // all twelve books together are smaller than 1 MB.
 inline constexpr qint64 MaxFileBytes = qint64(16) << 20;

@@ -550,13 +550,17 @@ private Q_SLOTS:
     void toolRemovesWhatAStoppedBuildLeft_data()
     {
         QTest::addColumn<bool>("libraryExists");
-        QTest::newRow("next build keeps the library") << true;
-        QTest::newRow("next build makes the library") << false;
+        QTest::addColumn<bool>("lessonImport");  // the next run imports a lesson instead of building
+        QTest::newRow("next build keeps the library") << true << false;
+        QTest::newRow("next build makes the library") << false << false;
+        QTest::newRow("next lesson import makes the library") << false << true;
+        QTest::newRow("next lesson import adds to the library") << true << true;
     }
 
     void toolRemovesWhatAStoppedBuildLeft()
     {
         QFETCH(bool, libraryExists);
+        QFETCH(bool, lessonImport);
         test::ProgramFolder folder;
         if (libraryExists)
             QVERIFY(test::makeLibrary(folder.path(), Fixture));
@@ -571,7 +575,15 @@ private Q_SLOTS:
         QVERIFY(sourceFile.open(QIODevice::WriteOnly));
         sourceFile.write((test::sourceHeader() + Fixture).toUtf8());
         sourceFile.close();
-        QVERIFY(test::runLibraryTool({QStringLiteral("--keep-existing"), QStringLiteral("--out"), folder.path(), source}));
+        if (lessonImport)
+            QVERIFY(test::runLibraryTool({QStringLiteral("--import-lesson"), folder.path(), QStringLiteral("--grade"),
+                                          QStringLiteral("1"), QStringLiteral("--term"), QStringLiteral("1"),
+                                          QStringLiteral("--unit"), QStringLiteral("3"), QStringLiteral("--lesson"),
+                                          QStringLiteral("9"), QStringLiteral("--table"), QStringLiteral("2"),
+                                          QStringLiteral("山")}));
+        else
+            QVERIFY(test::runLibraryTool(
+                {QStringLiteral("--keep-existing"), QStringLiteral("--out"), folder.path(), source}));
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("CnWord.mdb.part"))));
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("CnWord.mdb.part-journal"))));
         QVERIFY(QFile::exists(folder.file(LibraryFileName)));
