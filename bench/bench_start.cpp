@@ -1,12 +1,17 @@
-// The whole start, from process start to the first card painted, on the
-// default library and on a 20,000-record library (and to the splash, the
-// program's first window, painted), beside the start of a bare
-// Qt Widgets window: in a program that links Qt Widgets only (bare_probe),
-// and in this program with all its libraries (start_probe bare). A run starts
-// a probe as a new process and times it from just before the process is
-// started to the first paint, which the probe reports; what the process does
-// after it is not timed. The time is the median of 15 runs; the counter rss_kB
-// is the idle resident memory once the start has settled.
+// The whole start, from process start to the study window and its first card
+// painted, on the default library and on a 20,000-record library (and to the
+// splash, the program's first window, painted), each against the start of a
+// bare Qt Widgets window with a Chinese label in a program that links Qt
+// Widgets only (bare_probe); and that window in this program with the
+// libraries it loads at start (start_probe bare). A run starts a probe as a
+// new process and times it from just before the process is started to the
+// first paints the probe reports; what the process does after them is not
+// timed. The bare window and the probe are started in turn, Runs times each,
+// so that a busy machine slows both alike; the times are the medians, the
+// ratios are the probe's medians over the bare window's (window_ratio: the
+// study window painted; card_ratio: its first card, the benchmark's time).
+// The counter rss_kB is the probe's idle resident memory once the start has
+// settled.
 
 #include "BenchLibrary.h"
 
@@ -20,17 +25,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int Runs = 15;
 
-// One run of a probe: the time from just before its start to its first paint
-// (s) and its idle memory when asked to settle (kB); a negative time when it
-// failed.
-std::pair<double, long> runOnce(const QString &program, QStringList arguments, bool settle)
+// One run of a probe: the time from just before its start to each first paint
+// it reports (s) and its idle memory when asked to settle (kB); no times when
+// it failed.
+struct Run {
+    std::vector<double> seconds;
+    long residentKilobytes = 0;
+};
+
+Run runOnce(const QString &program, QStringList arguments, bool settle)
 {
     if (settle)
         arguments << QStringLiteral("--settle");
@@ -38,47 +48,74 @@ std::pair<double, long> runOnce(const QString &program, QStringList arguments, b
     const long long started = std::chrono::steady_clock::now().time_since_epoch().count();
     probe.start(program, arguments);
     if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return {-1, 0};
+        return {};
     const QList<QByteArray> report = probe.readAllStandardOutput().trimmed().split(' ');
-    const long long painted = report.value(0).toLongLong();
-    if (report.size() != 2 || painted <= started)
-        return {-1, 0};
-    return {double(painted - started) / 1e9, report.value(1).toLong()};
+    Run run;
+    for (qsizetype i = 0; i + 1 < report.size(); ++i) {
+        const long long painted = report.at(i).toLongLong();
+        if (painted <= started)
+            return {};
+        run.seconds.push_back(double(painted - started) / 1e9);
+    }
+    run.residentKilobytes = report.last().toLong();
+    return run;
 }
 
-// Each iteration starts the probe Runs times and counts the median; min_ms is
-// the fastest run. A last run that settles gives the idle memory (rss_kB).
-void runProbe(benchmark::State &state, const QString &program, const QStringList &arguments = {})
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+const QString BareProbe = QStringLiteral(ZILUMO_BARE_PROBE);
+
+// Starts the bare window and the probe in turn, Runs times each. The probe
+// reports one paint per name of paints ("window", "card"); the last one is
+// the benchmark's time. Counters: bare_ms, NAME_ms and NAME_ratio per paint,
+// min_ms (the fastest last paint) and rss_kB.
+void runAgainstBare(benchmark::State &state, const QString &program, const QStringList &arguments,
+                    const std::vector<std::string> &paints)
+{
+    std::vector<double> bare;
+    std::vector<std::vector<double>> probe(paints.size());
     for (auto _ : state) {
-        times.clear();
+        bare.clear();
+        for (std::vector<double> &times : probe)
+            times.clear();
         for (int i = 0; i < Runs; ++i) {
-            const double seconds = runOnce(program, arguments, false).first;
-            if (seconds < 0) {
-                state.SkipWithError("the probe failed or reported no first paint");
+            const Run floor = runOnce(BareProbe, {}, false);
+            const Run run = runOnce(program, arguments, false);
+            if (floor.seconds.size() != 1 || run.seconds.size() != paints.size()) {
+                state.SkipWithError("a probe failed or reported other paints");
                 return;
             }
-            times.push_back(seconds);
+            bare.push_back(floor.seconds.front());
+            for (std::size_t p = 0; p < paints.size(); ++p)
+                probe[p].push_back(run.seconds[p]);
         }
-        std::sort(times.begin(), times.end());
-        state.SetIterationTime(times[times.size() / 2]);
+        state.SetIterationTime(median(probe.back()));
     }
-    const std::pair<double, long> settled = runOnce(program, arguments, true);
-    if (settled.first < 0) {
+    const Run settled = runOnce(program, arguments, true);
+    if (settled.seconds.size() != paints.size()) {
         state.SkipWithError("the settling probe failed");
         return;
     }
-    state.counters["min_ms"] = times.front() * 1000;
-    state.counters["rss_kB"] = double(settled.second);
+    const double bareMedian = median(bare);
+    state.counters["bare_ms"] = bareMedian * 1000;
+    for (std::size_t p = 0; p < paints.size(); ++p) {
+        state.counters[paints[p] + "_ms"] = median(probe[p]) * 1000;
+        state.counters[paints[p] + "_ratio"] = median(probe[p]) / bareMedian;
+    }
+    state.counters["min_ms"] = *std::min_element(probe.back().begin(), probe.back().end()) * 1000;
+    state.counters["rss_kB"] = double(settled.residentKilobytes);
 }
 
 const QString StartProbe = QStringLiteral(ZILUMO_START_PROBE);
 
-void BM_StartBareWindow(benchmark::State &state) { runProbe(state, QStringLiteral(ZILUMO_BARE_PROBE)); }
-BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-void BM_StartBareWindowInProgram(benchmark::State &state) { runProbe(state, StartProbe, {QStringLiteral("bare")}); }
+void BM_StartBareWindowInProgram(benchmark::State &state)
+{
+    runAgainstBare(state, StartProbe, {QStringLiteral("bare")}, {"window"});
+}
 BENCHMARK(BM_StartBareWindowInProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // A program folder with a copy of the default library.
@@ -96,21 +133,21 @@ struct DefaultLibrary {
 void BM_StartSplash(benchmark::State &state)
 {
     const DefaultLibrary library;
-    runProbe(state, StartProbe, {library.folder.path(), QStringLiteral("--splash")});
+    runAgainstBare(state, StartProbe, {library.folder.path(), QStringLiteral("--splash")}, {"splash"});
 }
 BENCHMARK(BM_StartSplash)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_StartDefaultLibrary(benchmark::State &state)
 {
     const DefaultLibrary library;
-    runProbe(state, StartProbe, {library.folder.path()});
+    runAgainstBare(state, StartProbe, {library.folder.path()}, {"window", "card"});
 }
 BENCHMARK(BM_StartDefaultLibrary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_StartLargeLibrary(benchmark::State &state)
 {
     const zilumo::bench::BenchLibrary library(20000);
-    runProbe(state, StartProbe, {library.folder()});
+    runAgainstBare(state, StartProbe, {library.folder()}, {"window", "card"});
 }
 BENCHMARK(BM_StartLargeLibrary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

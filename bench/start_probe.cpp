@@ -1,7 +1,8 @@
-// start_probe: starts as the program does and reports when the first card is
-// painted (FirstPaintProbe.h), or with --splash when the program's first
-// window, the splash, is. With "bare" it shows an empty Qt Widgets window
-// instead, in this program with all the program's libraries loaded.
+// start_probe: starts as the program does and reports when the study window
+// is painted and when its first card is (FirstPaintProbe.h), or with --splash
+// when the program's first window, the splash, is. With "bare" it shows
+// bare_probe's window with a Chinese label instead, in this program with the
+// libraries the program loads at start.
 //
 //   start_probe PROGRAM_FOLDER|bare [--settle] [--splash]
 
@@ -15,6 +16,7 @@
 #include "ui/study/frmMain.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <memory>
@@ -30,9 +32,9 @@ int main(int argc, char **argv)
     if (args.size() != 2)
         return 2;
     const bool bare = args[1] == QStringLiteral("bare");
-    zilumo::bench::FirstPaintProbe probe(bare     ? QStringLiteral("bare")
-                                         : splash ? QStringLiteral("PicSplash")
-                                                  : QStringLiteral("PicMain"),
+    zilumo::bench::FirstPaintProbe probe(bare     ? QStringList{QStringLiteral("bareLabel")}
+                                         : splash ? QStringList{QStringLiteral("PicSplash")}
+                                                  : QStringList{QStringLiteral("frmMain"), QStringLiteral("PicMain")},
                                          settle);
     probe.onPaint([] { zilumo::StartTrace::mark("first paint"); });
     std::unique_ptr<QWidget> window;
@@ -41,6 +43,8 @@ int main(int argc, char **argv)
         window = std::make_unique<QWidget>();
         window->setObjectName(QStringLiteral("bare"));
         window->resize(668, 560);
+        auto *label = new QLabel(QStringLiteral("生字"), window.get());
+        label->setObjectName(QStringLiteral("bareLabel"));
         window->show();
     } else {
         zilumo::Windows::installFontSubstitutions();

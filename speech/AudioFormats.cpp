@@ -48,18 +48,6 @@ const AudioFormatType *byNumber(int number)
     return &all().at(number - First);
 }
 
-QAudioFormat toQAudioFormat(int number)
-{
-    QAudioFormat format;
-    const AudioFormatType *type = byNumber(number);
-    if (!type)
-        return format;
-    format.setSampleRate(type->sampleRate);
-    format.setChannelCount(type->channels);
-    format.setSampleFormat(type->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return format;
-}
-
 QString defaultName() { return byNumber(Default)->name; }
 
 }  // namespace zilumo::AudioFormats

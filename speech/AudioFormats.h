@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAudioFormat>
 #include <QList>
 #include <QString>
 
@@ -29,9 +28,6 @@ const QList<AudioFormatType> &all();
 
 // The format with that number; nullptr outside 4..39.
 const AudioFormatType *byNumber(int number);
-
-// The sink format of a format number (an invalid QAudioFormat outside 4..39).
-QAudioFormat toQAudioFormat(int number);
 
 QString defaultName();
 

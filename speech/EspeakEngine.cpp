@@ -155,20 +155,6 @@ void EspeakEngine::ensureStarted()
     StartTrace::mark("voice engine started");
 }
 
-void EspeakEngine::startInBackground()
-{
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this] {
-            try {
-                ensureStarted();
-            } catch (const RuntimeError &) {
-                // Kept in m_startError: the first call that needs the engine reports it.
-            }
-        },
-        Qt::QueuedConnection);
-}
-
 QList<EngineVoice> EspeakEngine::voices()
 {
     if (!m_ready.load())

@@ -65,10 +65,6 @@ public:
     // engine cannot start (no data, say). Once the engine runs, the answer
     // never waits for a synthesis in progress.
     QList<EngineVoice> voices();
-    // Starts the engine and reads its voice list on the engine thread without
-    // waiting, so that the program's start goes on meanwhile; the first call
-    // that needs the engine waits for it (and meets its failure, if any).
-    void startInBackground();
 
     // The phonemes the engine makes of text with a voice (espeak's own
     // notation, language switches shown as "(en)"). Throws on failure.

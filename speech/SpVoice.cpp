@@ -30,6 +30,19 @@ RuntimeError invalidValue(const QString &what)
     return RuntimeError(ErrorNumber::InvalidPropertyValue, Source, QStringLiteral("Invalid property value: %1").arg(what));
 }
 
+// The sink format of a format number (an invalid QAudioFormat outside 4..39).
+QAudioFormat sinkFormat(int number)
+{
+    QAudioFormat format;
+    const AudioFormatType *type = AudioFormats::byNumber(number);
+    if (!type)
+        return format;
+    format.setSampleRate(type->sampleRate);
+    format.setChannelCount(type->channels);
+    format.setSampleFormat(type->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    return format;
+}
+
 }  // namespace
 
 struct SpVoice::Stream {
@@ -56,7 +69,7 @@ struct SpVoice::Stream {
     bool started = false;
 };
 
-SpVoice::SpVoice(QObject *parent) : QObject(parent), m_format(AudioFormats::Default)
+SpVoice::SpVoice(QObject *parent) : SpeechVoice(parent), m_format(AudioFormats::Default)
 {
     qRegisterMetaType<zilumo::VoiceToken>();
     const QList<VoiceToken> voices = GetVoices();
@@ -119,11 +132,19 @@ void SpVoice::setAudioOutput(const AudioOutputToken &output)
     m_output = output.device;
 }
 
+void SpVoice::setAudioOutputAt(int index)
+{
+    const QList<AudioOutputToken> outputs = GetAudioOutputs();
+    if (index < 0 || index >= outputs.size())
+        throw invalidValue(QStringLiteral("AudioOutput"));
+    setAudioOutput(outputs.at(index));
+}
+
 void SpVoice::setAudioFormat(int number)
 {
     if (!AudioFormats::byNumber(number))
         throw invalidValue(QStringLiteral("Format.Type"));
-    if (!m_output.isNull() && !m_output.isFormatSupported(AudioFormats::toQAudioFormat(number)))
+    if (!m_output.isNull() && !m_output.isFormatSupported(sinkFormat(number)))
         throw invalidValue(QStringLiteral("Format.Type"));
     m_format = number;
 }
@@ -169,7 +190,7 @@ int SpVoice::Speak(const QString &text, int flags, const PronunciationHint &hint
     stream->cancelled = std::make_shared<std::atomic_bool>(false);
     stream->device = m_output;
     stream->format = m_format;
-    stream->bytesPerFrame = AudioFormats::toQAudioFormat(m_format).bytesPerFrame();
+    stream->bytesPerFrame = sinkFormat(m_format).bytesPerFrame();
     for (const EngineText::Bookmark &mark : engineText.bookmarks)
         stream->bookmarks.append(mark.name);
 
@@ -232,7 +253,7 @@ void SpVoice::onOutput(const SynthesisOutput &piece)
             pump();
             return;
         }
-        const QAudioFormat format = AudioFormats::toQAudioFormat(stream->format);
+        const QAudioFormat format = sinkFormat(stream->format);
         const char silence = format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0);
         stream->pending += QByteArray(format.bytesForDuration(SinkBufferMs * 1000), silence);
     }
@@ -326,7 +347,7 @@ bool SpVoice::step()
 bool SpVoice::openSink(const Stream &stream)
 {
     closeSink();
-    const QAudioFormat format = AudioFormats::toQAudioFormat(stream.format);
+    const QAudioFormat format = sinkFormat(stream.format);
     if (stream.device.isNull() || !format.isValid())
         return false;
     // Not a child: its destructor runs the event loop, which must not happen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/SapiXml.h"
+#include "speech/VoiceLayer.h"
 
 #include <QAudioDevice>
 #include <QByteArray>
@@ -20,20 +20,6 @@ namespace zilumo {
 
 struct SynthesisOutput;
 
-// The voice the program prefers, by its description: the engine's Mandarin
-// voice that reads Han characters and pinyin items ("bā") as Mandarin
-// syllables with their tones. (The engine's plain "cmn" voice spells pinyin
-// out as English letters.)
-inline const QString PreferredVoiceDescription = QStringLiteral("Chinese (Mandarin, latin as Pinyin)");
-
-// An installed voice.
-struct VoiceToken {
-    QString id;           // the engine's identifier
-    QString description;  // the display name
-    QString GetDescription() const { return description; }
-    bool operator==(const VoiceToken &other) const { return id == other.id; }
-};
-
 // An audio output of the sound server.
 struct AudioOutputToken {
     QAudioDevice device;
@@ -51,17 +37,9 @@ struct AudioOutputToken {
 // length count UTF-16 units of the text given to Speak, from 0), EndStream
 // when the reading has been played to its end. A reading dropped by a purge
 // sends nothing more.
-class SpVoice : public QObject {
+class SpVoice : public SpeechVoice {
     Q_OBJECT
 public:
-    enum SpeakFlags {
-        SVSFDefault = 0,
-        SVSFlagsAsync = 1,
-        SVSFPurgeBeforeSpeak = 2,
-        SVSFIsXML = 8,
-        SVSFIsNotXML = 16,
-    };
-
     // A voice on the preferred voice if it is installed (else the engine's
     // first), the default output and format 22. Throws a RuntimeError when the
     // engine cannot start.
@@ -73,23 +51,25 @@ public:
     static QList<VoiceToken> GetVoices();
     static QList<AudioOutputToken> GetAudioOutputs();
 
-    VoiceToken Voice() const { return m_voice; }
-    void setVoice(const VoiceToken &voice);
+    VoiceToken Voice() const override { return m_voice; }
+    void setVoice(const VoiceToken &voice) override;
     AudioOutputToken AudioOutput() const { return {m_output}; }
     void setAudioOutput(const AudioOutputToken &output);
+    // GetAudioOutputs().at(index); error 380 for an index outside the list.
+    void setAudioOutputAt(int index) override;
 
     // The audio format by its number, 4 to 39 (error 380 otherwise, or when
     // the output cannot play it); applies from the next reading.
-    int AudioFormat() const { return m_format; }
-    void setAudioFormat(int number);
+    int AudioFormat() const override { return m_format; }
+    void setAudioFormat(int number) override;
 
     // -10 to 10 (10 about three times, -10 about a third of the normal speed);
     // applies from the next reading. Error 380 outside the range.
-    int Rate() const { return m_rate; }
-    void setRate(int rate);
+    int Rate() const override { return m_rate; }
+    void setRate(int rate) override;
     // 0 to 100; applies at once. Error 380 outside the range.
-    int Volume() const { return m_volume; }
-    void setVolume(int volume);
+    int Volume() const override { return m_volume; }
+    void setVolume(int volume) override;
 
     // Reads text. Flags: SVSFPurgeBeforeSpeak drops whatever is being read or
     // waiting; SVSFIsXML reads the text as SAPI XML, SVSFIsNotXML as plain
@@ -99,23 +79,14 @@ public:
     // (TextReader: tone-numbered pinyin, one engine word per syllable, so
     // that Word events still place the characters read). Throws a RuntimeError (nothing is read) for malformed markup or when
     // there is no audio output. Returns the reading's stream number.
-    int Speak(const QString &text, int flags, const PronunciationHint &hint = {});
+    int Speak(const QString &text, int flags, const PronunciationHint &hint = {}) override;
 
     // Whether the voice is given the program's own reading (tone-numbered
     // pinyin, TextReader) rather than the text: true for the preferred voice.
-    bool readsPinyin() const;
+    bool readsPinyin() const override;
 
     // True while readings are being synthesised or played.
-    bool isBusy() const { return !m_streams.empty(); }
-
-Q_SIGNALS:
-    void StartStream(int streamNumber, qint64 streamPosition);
-    void EndStream(int streamNumber, qint64 streamPosition);
-    void Word(int streamNumber, qint64 streamPosition, int characterPosition, int length);
-    void Bookmark(int streamNumber, qint64 streamPosition, const QString &bookmark);
-    void VoiceChange(int streamNumber, qint64 streamPosition, const zilumo::VoiceToken &voice);
-    // Audio of a reading handed to the output (bytes in the reading's format).
-    void AudioWritten(int streamNumber, qint64 bytes);
+    bool isBusy() const override { return !m_streams.empty(); }
 
 private:
     struct Stream;
@@ -149,5 +120,3 @@ private:
 };
 
 }  // namespace zilumo
-
-Q_DECLARE_METATYPE(zilumo::VoiceToken)

@@ -49,6 +49,14 @@ if grep -E '\.part$|/build/|CMakeFiles' <<<"$listing"; then fail "package holds 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
+# The program's start does not load the voice layer's libraries: the voice
+# module does, after the first card.
+needed=$(readelf -d "$root/usr/bin/zilumo" | grep NEEDED)
+if grep -E 'espeak|Multimedia|soxr' <<<"$needed"; then fail "the program links the voice layer's libraries"; fi
+module=$(find "$root/usr/lib" -path '*/zilumo/libzilumo-voice.so' | head -n 1)
+[[ -n $module ]] || fail "package lacks the voice module (lib/zilumo/libzilumo-voice.so)"
+readelf -d "$module" | grep -q 'libespeak-ng' || fail "the voice module lacks the engine"
+
 # Desktop entry and metainfo.
 desktop=$root/usr/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
@@ -78,15 +86,16 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/zi
 [[ $version == "Zilumo 1.0.66" ]] || fail "zilumo --version printed '$version'"
 
 # ...and, started, keeps its data in the user's data folder with the shipped
-# library copied there, leaving the installed tree untouched.
+# library copied there, loads its voice module after the first card, and
+# leaves the installed tree untouched.
 before=$(cd "$root" && find . -type f -printf '%p %s %T@\n' | sort)
 export XDG_DATA_HOME=$work/data HOME=$work/home QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
-"$root/usr/bin/zilumo" >"$work/run.log" 2>&1 &
+QT_LOGGING_RULES="zilumo.start.debug=true" "$root/usr/bin/zilumo" >"$work/run.log" 2>&1 &
 pid=$!
 user=$XDG_DATA_HOME/Zilumo
 for _ in $(seq 1 600); do
-  [[ -f $user/CnWord.mdb ]] && break
+  [[ -f $user/CnWord.mdb ]] && grep -q 'voice ready' "$work/run.log" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
@@ -96,6 +105,7 @@ kill -0 "$pid" 2>/dev/null || running=no
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 [[ $running == yes ]] || { cat "$work/run.log" >&2; fail "the installed program ended by itself"; }
+grep -q 'voice module loaded' "$work/run.log" || { cat "$work/run.log" >&2; fail "the installed program did not load its voice module"; }
 cmp -s "$user/CnWord.mdb" "$root/usr/share/zilumo/libraries/default/CnWord.mdb" \
   || fail "the shipped library was not copied into $user"
 cmp -s "$user/CnWord.key" "$root/usr/share/zilumo/libraries/default/CnWord.key" \

@@ -1,6 +1,6 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/SpVoice.h"
+#include "speech/VoiceLayer.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -11,17 +11,17 @@
 
 namespace zilumo::test {
 
-VoiceEventLog::VoiceEventLog(SpVoice &voice)
+VoiceEventLog::VoiceEventLog(SpeechVoice &voice)
 {
     m_clock.start();
-    connect(&voice, &SpVoice::StartStream, this, [this](int stream, qint64 at) { add(Start, stream, at); });
-    connect(&voice, &SpVoice::EndStream, this, [this](int stream, qint64 at) { add(End, stream, at); });
-    connect(&voice, &SpVoice::Word, this, [this](int stream, qint64 at, int position, int length) {
+    connect(&voice, &SpeechVoice::StartStream, this, [this](int stream, qint64 at) { add(Start, stream, at); });
+    connect(&voice, &SpeechVoice::EndStream, this, [this](int stream, qint64 at) { add(End, stream, at); });
+    connect(&voice, &SpeechVoice::Word, this, [this](int stream, qint64 at, int position, int length) {
         add(Word, stream, at, position, length);
     });
-    connect(&voice, &SpVoice::Bookmark, this,
+    connect(&voice, &SpeechVoice::Bookmark, this,
             [this](int stream, qint64 at, const QString &name) { add(Bookmark, stream, at, 0, 0, name); });
-    connect(&voice, &SpVoice::AudioWritten, this, [this](int stream, qint64 bytes) { add(Written, stream, 0, int(bytes)); });
+    connect(&voice, &SpeechVoice::AudioWritten, this, [this](int stream, qint64 bytes) { add(Written, stream, 0, int(bytes)); });
 }
 
 void VoiceEventLog::add(Kind kind, int stream, qint64 at, int position, int length, const QString &name)

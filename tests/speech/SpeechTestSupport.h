@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace zilumo {
-class SpVoice;
+class SpeechVoice;
 }
 
 namespace zilumo::test {
@@ -31,7 +31,7 @@ public:
         qint64 msecs = 0;  // since the log was made
     };
 
-    explicit VoiceEventLog(SpVoice &voice);
+    explicit VoiceEventLog(SpeechVoice &voice);
 
     const QList<Entry> &entries() const { return m_entries; }
     QList<Entry> of(int stream, Kind kind) const;

@@ -108,7 +108,9 @@ void TestSpeechController::initialVoiceSetsUpTheFrame()
     QVERIFY(outputs.contains(QStringLiteral("Null Output")));
     QCOMPARE(entries(*f.controls.AudioOutputCB), outputs);
     QCOMPARE(f.controls.AudioOutputCB->listIndex(), 0);
-    QCOMPARE(f.controller->Voice()->AudioOutput().device.id(), SpVoice::GetAudioOutputs().first().device.id());
+    const auto *voice = qobject_cast<const SpVoice *>(f.controller->Voice());
+    QVERIFY(voice);
+    QCOMPARE(voice->AudioOutput().device.id(), SpVoice::GetAudioOutputs().first().device.id());
 
     QCOMPARE(f.controller->SpeakFlags(), 11);
     QCOMPARE(f.state.IsSpeaking, std::int16_t(0));

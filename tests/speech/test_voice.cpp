@@ -360,6 +360,12 @@ void TestVoice::propertiesRefuseOutOfRange()
     QVERIFY_THROWS_EXCEPTION(RuntimeError, voice.setVolume(-1));
     QVERIFY_THROWS_EXCEPTION(RuntimeError, voice.setAudioFormat(3));
     QVERIFY_THROWS_EXCEPTION(RuntimeError, voice.setAudioFormat(40));
+    const QList<AudioOutputToken> outputs = SpVoice::GetAudioOutputs();
+    QVERIFY(!outputs.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, voice.setAudioOutputAt(-1));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, voice.setAudioOutputAt(int(outputs.size())));
+    voice.setAudioOutputAt(int(outputs.size()) - 1);
+    QCOMPARE(voice.AudioOutput().device.id(), outputs.last().device.id());
     QCOMPARE(voice.Rate(), 0);
     QCOMPARE(voice.Volume(), 100);
     QCOMPARE(voice.AudioFormat(), AudioFormats::Default);

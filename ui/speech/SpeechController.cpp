@@ -7,8 +7,7 @@
 #include "app/MessageBox.h"
 #include "app/RuntimeError.h"
 #include "speech/AudioFormats.h"
-#include "speech/EspeakEngine.h"
-#include "speech/SpVoice.h"
+#include "speech/VoiceLayer.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -55,29 +54,28 @@ SpeechController::SpeechController(MdlVar &state, const SpeechControls &controls
 
 SpeechController::~SpeechController() = default;
 
-void SpeechController::prepare() { EspeakEngine::instance().startInBackground(); }
-
 std::int16_t SpeechController::InitialVoice()
 {
     const SpeechControls &c = m_controls;
     std::int16_t result = 1;
     try {
-        m_voice = std::make_unique<SpVoice>();
-        connect(m_voice.get(), &SpVoice::StartStream, this, &SpeechController::Voice_StartStream);
-        connect(m_voice.get(), &SpVoice::EndStream, this, &SpeechController::Voice_EndStream);
-        connect(m_voice.get(), &SpVoice::Word, this, &SpeechController::Voice_Word);
-        connect(m_voice.get(), &SpVoice::VoiceChange, this, &SpeechController::Voice_VoiceChange);
+        VoiceLayer &layer = voiceLayer();
+        m_voice = layer.newVoice();
+        connect(m_voice.get(), &SpeechVoice::StartStream, this, &SpeechController::Voice_StartStream);
+        connect(m_voice.get(), &SpeechVoice::EndStream, this, &SpeechController::Voice_EndStream);
+        connect(m_voice.get(), &SpeechVoice::Word, this, &SpeechController::Voice_Word);
+        connect(m_voice.get(), &SpeechVoice::VoiceChange, this, &SpeechController::Voice_VoiceChange);
         // The voice starts at the speed and loudness the sliders were given
         // from the settings.
         m_voice->setRate(c.RateSldr->value());
         m_voice->setVolume(c.VolumeSldr->value());
 
         bool preferredFound = false;
-        const QList<VoiceToken> voices = SpVoice::GetVoices();
+        const QList<VoiceToken> voices = layer.voices();
         int i = 0;
         for (const VoiceToken &voice : voices) {
             if (Conversions::sameText(voice.GetDescription(), PreferredVoiceDescription)) {
-                m_voice->setVoice(SpVoice::GetVoices().at(i));
+                m_voice->setVoice(layer.voices().at(i));
                 preferredFound = true;
                 c.FraSoundSet->setEnabled(true);
                 c.FormatCB->setEnabled(true);
@@ -92,10 +90,10 @@ std::int16_t SpeechController::InitialVoice()
         else
             c.FormatCB->setText(AudioFormats::defaultName());
 
-        const QList<AudioOutputToken> outputs = SpVoice::GetAudioOutputs();
+        const QStringList outputs = layer.audioOutputs();
         if (preferredFound && !outputs.isEmpty()) {
-            for (const AudioOutputToken &output : outputs)
-                c.AudioOutputCB->addEntry(output.GetDescription());
+            for (const QString &output : outputs)
+                c.AudioOutputCB->addEntry(output);
         } else {
             c.AudioOutputCB->addEntry(NoOutputEntry);
             c.AudioOutputCB->setEnabled(false);
@@ -104,8 +102,8 @@ std::int16_t SpeechController::InitialVoice()
         }
         c.AudioOutputCB->setListIndex(0);
 
-        m_speakFlags = SpVoice::SVSFlagsAsync | SpVoice::SVSFPurgeBeforeSpeak | SpVoice::SVSFIsXML;
-        m_speakFlags = SetOrClearFlag(true, m_speakFlags, SpVoice::SVSFlagsAsync);
+        m_speakFlags = SpeechVoice::SVSFlagsAsync | SpeechVoice::SVSFPurgeBeforeSpeak | SpeechVoice::SVSFIsXML;
+        m_speakFlags = SetOrClearFlag(true, m_speakFlags, SpeechVoice::SVSFlagsAsync);
         UpdateSpeechState(false);
         return result;
     } catch (const RuntimeError &error) {
@@ -153,11 +151,10 @@ void SpeechController::AudioOutputCB_Click()
     try {
         if (!m_voice)
             return;
-        const QList<AudioOutputToken> outputs = SpVoice::GetAudioOutputs();
         const int index = m_controls.AudioOutputCB->listIndex();
-        if (index < 0 || index >= outputs.size())
+        if (index < 0 || index >= voiceLayer().audioOutputs().size())
             return;
-        m_voice->setAudioOutput(outputs.at(index));
+        m_voice->setAudioOutputAt(index);
     } catch (const RuntimeError &) {
         return;
     }
@@ -169,7 +166,7 @@ void SpeechController::VoiceCB_Click()
     try {
         if (!m_voice)
             return;
-        const QList<VoiceToken> voices = SpVoice::GetVoices();
+        const QList<VoiceToken> voices = voiceLayer().voices();
         const int index = m_controls.VoiceCB->listIndex();
         if (index >= 0 && index < voices.size())
             m_voice->setVoice(voices.at(index));
@@ -246,7 +243,7 @@ void SpeechController::StopSpeakCommand()
     try {
         if (!m_voice)
             return;
-        m_voice->Speak(QString(), SpVoice::SVSFPurgeBeforeSpeak);
+        m_voice->Speak(QString(), SpeechVoice::SVSFPurgeBeforeSpeak);
         UpdateSpeechState(false);
     } catch (const RuntimeError &) {
         // A voice that cannot be stopped ends its reading by itself.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/SapiXml.h"
+#include "speech/VoiceLayer.h"
 
 #include <QObject>
 #include <QString>
@@ -17,9 +17,7 @@ namespace zilumo {
 
 class CheckBox;
 class DropList;
-class SpVoice;
 struct MdlVar;
-struct VoiceToken;
 
 // The study window's controls that the voice works with.
 struct SpeechControls {
@@ -43,9 +41,6 @@ public:
     SpeechController(MdlVar &state, const SpeechControls &controls, QObject *parent = nullptr);
     ~SpeechController() override;
 
-    // Starts the speech engine on its own thread, so that InitialVoice later
-    // finds its voice list ready.
-    static void prepare();
     // Creates the voice and fills the sound frame; 1 when speech can be used.
     // The caller stores the result in VoiceReady.
     std::int16_t InitialVoice();
@@ -81,14 +76,14 @@ public:
 
     // The voice (nullptr before the set-up and after a failed one); released
     // when the program ends.
-    SpVoice *Voice() const { return m_voice.get(); }
+    SpeechVoice *Voice() const { return m_voice.get(); }
     void releaseVoice();
     std::int32_t SpeakFlags() const { return m_speakFlags; }
 
 private:
     MdlVar &m_state;
     SpeechControls m_controls;
-    std::unique_ptr<SpVoice> m_voice;
+    std::unique_ptr<SpeechVoice> m_voice;
     std::int32_t m_speakFlags = 0;
 };
 

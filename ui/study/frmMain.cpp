@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -123,10 +124,15 @@ void frmMain::Form_Load(VoiceStart voice)
         const QString library = DataPaths::libraryFile();
         m_session.openLibrary(library, DataPaths::keyFileFor(library));
         StartTrace::mark("library open");
-        // 2. The grade list: every grade of the library in record order.
-        m_state.ListHasData = fillList(*cmbLevel, m_session.grades()) ? 1 : 0;
-        // 3. The saved filters, each selection refilling the lists below it.
-        InitSystem();
+        {
+            // Steps 2 and 3 open no selection: step 7 does, once.
+            m_selectionDeferred = true;
+            const auto reopen = qScopeGuard([this] { m_selectionDeferred = false; });
+            // 2. The grade list: every grade of the library in record order.
+            m_state.ListHasData = fillList(*cmbLevel, m_session.grades()) ? 1 : 0;
+            // 3. The saved filters, each selection refilling the lists below it.
+            InitSystem();
+        }
         StartTrace::mark("saved filters chosen");
         // 4.-6. Layout, speed and colours.
         ArrangeScreen(cmdSmall, std::int16_t(m_state.settings.SmallScreen ? -1 : 0));
@@ -151,7 +157,7 @@ void frmMain::Form_Load(VoiceStart voice)
         if (voice == VoiceStart::WithLoad) {
             startVoice();
         } else {
-            SpeechController::prepare();
+            // The voice layer itself is loaded then (voiceLayer()).
             Windows::afterFirstPaint(PicMain, [this] { startVoice(); });
         }
     } catch (const std::exception &error) {
@@ -233,6 +239,8 @@ bool frmMain::fillList(DropList &list, const ListValues &values)
 
 void frmMain::OpenSelection()
 {
+    if (m_selectionDeferred)
+        return;
     m_session.clearReview();  // a choice of the user ends 今日复习
     // With neither box ticked the saved mode applies (start-up has not ticked them yet).
     if (chkTable1->value() == 1 || ChkTable2->value() == 1)

@@ -360,6 +360,9 @@ private:
     StudySession m_session;
     std::unique_ptr<SpeechController> m_speech;
     bool m_ending = false;
+    // The load is choosing the saved filters: each choice would open the
+    // selection and draw its card; the load opens it once, after them.
+    bool m_selectionDeferred = false;
 };
 
 }  // namespace zilumo
