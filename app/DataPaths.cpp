@@ -73,6 +73,27 @@ bool isPortable(const QString &programFolder)
            && Program::fileExists(QDir(programFolder).filePath(LibraryFileName));
 }
 
+QString unwritableFolderMessage(const QString &folder)
+{
+    // The reason: the nearest part of the path that exists says it.
+    QFileInfo part(folder);
+    while (!part.exists() && !part.isSymLink() && part.absoluteFilePath() != part.absolutePath())
+        part = QFileInfo(part.absolutePath());
+    QString reason;
+    if (part.isSymLink() && !part.exists())
+        reason = QStringLiteral("“%1”是一个指向不存在位置的链接").arg(part.absoluteFilePath());
+    else if (!part.isDir())
+        reason = QStringLiteral("“%1”是一个文件，不是文件夹").arg(part.absoluteFilePath());
+    else if (!part.isWritable())
+        reason = QStringLiteral("当前用户没有写入“%1”的权限").arg(part.absoluteFilePath());
+    else
+        reason = QStringLiteral("它所在的磁盘是只读的或已满");
+    return QStringLiteral("程序的数据文件夹“%1”不能写入：%2。\r\n"
+                          "程序要在这里保存字库、设置和学习记录。请检查这个文件夹和它上面各层文件夹的权限，"
+                          "或者让它所在的磁盘可以写入。")
+        .arg(QDir::toNativeSeparators(folder), reason);
+}
+
 Preparation prepare(const QString &programFolder, const QString &userFolder)
 {
     Preparation result;
@@ -83,8 +104,8 @@ Preparation prepare(const QString &programFolder, const QString &userFolder)
     }
     result.folder = QDir::cleanPath(userFolder);
     const QDir user(result.folder);
-    if (!user.mkpath(QStringLiteral("."))) {
-        result.problem = QStringLiteral("不能建立文件夹 %1").arg(result.folder);
+    if (!user.mkpath(QStringLiteral(".")) || !QFileInfo(result.folder).isWritable()) {
+        result.problem = unwritableFolderMessage(result.folder);
         return result;
     }
     if (Program::fileExists(user.filePath(LibraryFileName)))

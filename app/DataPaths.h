@@ -45,6 +45,9 @@ struct Preparation {
 // library): the installed one, or the one beside a program whose folder is
 // not writable. Sets nothing.
 Preparation prepare(const QString &programFolder, const QString &userFolder);
+// The problem of a data folder that cannot be made or written to: the
+// folder, the reason and what to do, in Chinese.
+QString unwritableFolderMessage(const QString &folder);
 
 // prepare() for this program and the user's data folder; makes the result
 // the program folder of Program::folder().

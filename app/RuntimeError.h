@@ -50,6 +50,15 @@ inline constexpr int InvalidArgument = 3001;
 inline constexpr int EngineError = 3146;          // generic engine failure
 inline constexpr int SyntaxError = 3075;
 inline constexpr int LibraryKeyFile = 3033;       // key file missing or unreadable
+inline constexpr int DiskFull = 3026;             // no room left on the disk
+inline constexpr int ReadOnlyLibrary = 3027;      // the library cannot be written
+inline constexpr int LibraryLocked = 3260;        // another program is writing the library
 }  // namespace ErrorNumber
+
+// What the user is told, in Chinese, for the failures of the library that the
+// user can do something about (LibraryLocked, ReadOnlyLibrary, DiskFull):
+// what happened to the library file named and what to do. Empty for the
+// other numbers.
+QString libraryFailureMessage(int number, const QString &fileName);
 
 }  // namespace zilumo

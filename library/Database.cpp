@@ -30,6 +30,13 @@ int errorNumberFor(int code)
         return ErrorNumber::DataTypeConversion;
     case SQLITE_ERROR:
         return ErrorNumber::SyntaxError;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorNumber::LibraryLocked;
+    case SQLITE_READONLY:
+        return ErrorNumber::ReadOnlyLibrary;
+    case SQLITE_FULL:
+        return ErrorNumber::DiskFull;
     default:
         return ErrorNumber::EngineError;
     }
@@ -256,9 +263,20 @@ void Database::raise(const QString &source, int code) const
         throw RuntimeError(errorNumberFor(code), source, LibraryMessages::wrongKey(m_path), message);
     case SQLITE_CORRUPT:
         throw RuntimeError(ErrorNumber::CannotOpenDatabase, source, LibraryMessages::damaged(m_path), message);
-    default:
-        throw RuntimeError(errorNumberFor(code), source, message);
+    default: {
+        const int number = errorNumberFor(code);
+        const QString told = libraryFailureMessage(number, QFileInfo(m_path).fileName());
+        if (!told.isEmpty())
+            throw RuntimeError(number, source, told, message);
+        throw RuntimeError(number, source, message);
     }
+    }
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 static std::shared_ptr<Database> openWith(const QString &path, const QString &password, int flags,
@@ -282,7 +300,7 @@ static std::shared_ptr<Database> openWith(const QString &path, const QString &pa
     sqlite3_extended_result_codes(*handle, 0);
     // Another connection to the file (a job of the program off the window
     // thread, the library tool) holds it for a moment: wait for it.
-    sqlite3_busy_timeout(*handle, 10000);
+    sqlite3_busy_timeout(*handle, Database::BusyTimeoutMs);
     // Keep the deciphered pages of a whole library in memory: a list fill or a
     // selection then reads no page twice.
     sqlite3_exec(*handle, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);

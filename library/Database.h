@@ -60,6 +60,11 @@ public:
     // Runs a statement with positional parameters.
     void execute(const QString &sql, const QVariantList &binds = {});
 
+    // How long a connection waits for another that holds the file, unless
+    // told otherwise (setBusyTimeout).
+    static constexpr int BusyTimeoutMs = 10000;
+    void setBusyTimeout(int milliseconds);
+
     void beginTransaction();
     void commit();
     // Undoes the open transaction; never throws (it runs while a failure is

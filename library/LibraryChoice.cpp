@@ -1,5 +1,6 @@
 #include "library/LibraryChoice.h"
 
+#include "app/MessageBox.h"
 #include "app/RuntimeError.h"
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
@@ -165,6 +166,15 @@ void storeName(Database &db, const QString &name)
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS edition (name TEXT)"));
     db.execute(QStringLiteral("DELETE FROM edition"));
     db.execute(QStringLiteral("INSERT INTO edition (name) VALUES (?)"), {name});
+}
+
+QString forStart(const QString &libraryPath, const QString &programFolder, const QString &dataFolder)
+{
+    Package::recoverInstalls(Package::librariesFolder(dataFolder));
+    if (isOwnLibrary(libraryPath, programFolder, dataFolder))
+        return libraryPath;
+    msgBox(foreignLibraryMessage(libraryPath), QStringLiteral("打开字库"), MsgButtons::Ok, MsgIcon::Exclamation);
+    return remembered(dataFolder);
 }
 
 }  // namespace zilumo::LibraryChoice

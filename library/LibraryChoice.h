@@ -59,6 +59,11 @@ QString remembered(const QString &dataFolder);
 bool isOwnLibrary(const QString &libraryPath, const QString &programFolder, const QString &dataFolder);
 // The message that refuses a library file from elsewhere.
 QString foreignLibraryMessage(const QString &libraryPath);
+// The library to open for a library file named on the command line: the file
+// itself when it is one of the program's own (isOwnLibrary); else the
+// refusal is shown (foreignLibraryMessage) and the remembered library opens,
+// so the engine never opens a file from elsewhere.
+QString forStart(const QString &libraryPath, const QString &programFolder, const QString &dataFolder);
 void remember(const QString &dataFolder, const QString &libraryPath);
 
 // The name a library shows in the status bar: the edition name stored in its

@@ -34,9 +34,12 @@ const QString Replaced = QStringLiteral(".replaced~");
                        QStringLiteral("字库包“%1”已损坏或不是字库包：%2").arg(name, why));
 }
 
+// Names the file or folder, not its whole path, which can be longer than the
+// message box.
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)
 {
-    throw RuntimeError(ErrorNumber::PathFileAccess, Source, QStringLiteral("不能写入 %1：%2").arg(path, why));
+    throw RuntimeError(ErrorNumber::PathFileAccess, Source,
+                       QStringLiteral("不能写入“%1”：%2").arg(QFileInfo(path).fileName(), why));
 }
 
 // Removes a folder an install made (a link is removed, never followed).
@@ -122,6 +125,8 @@ Contents decode(const QByteArray &bytes, const QString &name)
     body >> mark >> version >> contents.name >> records >> titles >> readings >> contents.edition;
     if (body.status() != QDataStream::Ok || !body.atEnd())
         damaged(name, QStringLiteral("内容不完整"));
+    if (records.size() > SourceTable::MaxFileBytes)
+        damaged(name, QStringLiteral("字表大于 %1 MB，不会是字库的字表").arg(SourceTable::MaxFileBytes >> 20));
     // Each part is read by the program's own reader, which names the line of
     // a fault.
     auto text = [&](const QByteArray &part, const QString &what) {
@@ -210,6 +215,16 @@ QString installFolder(const QString &librariesFolder, const QString &name)
         while (folder.endsWith(u'.'))
             folder.chop(1);
     }
+    // A folder name has room for 255 bytes at most: a long name is cut to
+    // MaxFolderNameLength characters (never inside a character).
+    if (folder.size() > MaxFolderNameLength) {
+        folder.truncate(MaxFolderNameLength);
+        if (folder.back().isHighSurrogate())
+            folder.chop(1);
+        folder = folder.trimmed();
+        while (folder.endsWith(u'.'))
+            folder.chop(1);
+    }
     if (folder.isEmpty())
         folder = QStringLiteral("library");
     return QDir(librariesFolder).filePath(folder);
@@ -239,6 +254,12 @@ QString install(const QString &packagePath, const QString &librariesFolder,
                 const std::function<bool(const QString &existingLibrary)> &confirmOverwrite)
 {
     const Contents contents = read(packagePath);
+    const QFileInfo libraries(librariesFolder);
+    if (libraries.isSymLink() && !libraries.exists())
+        throw RuntimeError(ErrorNumber::PathFileAccess, Source,
+                           QStringLiteral("数据文件夹里的“%1”是一个指向不存在位置的链接，字库包装不进去。\r\n"
+                                          "请删除这个链接（程序会重新建立这个文件夹），或者让它指向一个存在的文件夹。")
+                               .arg(libraries.fileName()));
     recoverInstalls(librariesFolder);
     const QString target = installFolder(librariesFolder, contents.name);
     const QString libraryPath = QDir(target).filePath(LibraryFileName);

@@ -30,9 +30,12 @@ namespace zilumo::Package {
 
 inline const QString Suffix = QStringLiteral("zilumo");
 constexpr unsigned Version = 2;
-// The largest package read: far beyond any library (the default library's
-// 2,510 records make about 250 KB).
-constexpr qint64 MaxSize = 64 * 1024 * 1024;
+// The largest package read, refused before it is read: far beyond any
+// library (the default library's 2,510 records make about 250 KB), and room
+// for a table of SourceTable::MaxFileBytes with its titles and readings.
+constexpr qint64 MaxSize = 20 * 1024 * 1024;
+// The longest folder name an installed library gets from its package's name.
+constexpr int MaxFolderNameLength = 60;
 
 struct Contents {
     QString name;  // the library's name: the folder it is installed in

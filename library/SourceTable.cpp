@@ -6,6 +6,7 @@
 #include "library/Schema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -24,6 +25,7 @@ namespace SourceTable {
 
 namespace {
 const QString Source = QStringLiteral("SourceTable");
+constexpr int MaxFaultsTold = 20;
 
 [[noreturn]] void fault(const QString &name, int line, const QString &what)
 {
@@ -55,6 +57,23 @@ QStringList header()
 {
     return {Schema::Grade, Schema::Term, Schema::Unit, Schema::Lesson, Schema::CharTable, Schema::Character,
             Schema::Pinyin, Schema::Phrases, Schema::Sentence, Schema::Similar, Schema::Type, Schema::Difficult};
+}
+
+QString columnsHelp()
+{
+    return QStringLiteral(
+        "字表是表格软件另存的文本（制表符分隔或 CSV，UTF-8 或 GB18030 编码），第一行是列名，一行一个字：\n"
+        "年级：1 到 6\n"
+        "学期：1 上学期，2 下学期\n"
+        "单元：1、2、3……\n"
+        "课：课的编号或名字，如 5、识字1\n"
+        "表12：1 写字表（会写的字），2 识字表（会认的字）\n"
+        "生字：一个汉字\n"
+        "拼音：如 qiū\n"
+        "组词：几个词，用逗号分开\n"
+        "造句：一个句子\n"
+        "相近字：形近或音近的字\n"
+        "可以不填的列：Type（1 汉字，0 拼音字母，2 其他；不填是汉字）、难字（1 是难字；不填不是）。");
 }
 
 namespace {
@@ -208,8 +227,79 @@ QString decode(const QByteArray &bytes, const QString &name)
                        QStringLiteral("%1：文件既不是 UTF-8 也不是 GB18030 文本").arg(name));
 }
 
+namespace {
+
+// The faults of a table's records, each "name:line: what", the first
+// MaxFaultsTold of them told at once.
+class Faults {
+public:
+    // Runs check; a fault it throws is kept, and false returned.
+    template <typename Check>
+    bool check(Check check)
+    {
+        try {
+            check();
+            return true;
+        } catch (const RuntimeError &error) {
+            ++m_count;
+            if (m_told.size() < MaxFaultsTold)
+                m_told << error.description();
+            return false;
+        }
+    }
+    void throwAny() const
+    {
+        if (m_count == 0)
+            return;
+        if (m_count == 1)
+            throw RuntimeError(ErrorNumber::TypeMismatch, Source, m_told.first());
+        QString text = QStringLiteral("字表有 %1 处错误：\n").arg(m_count) + m_told.join(u'\n');
+        if (m_count > m_told.size())
+            text += QStringLiteral("\n……另外还有 %1 处错误没有列出。").arg(m_count - m_told.size());
+        throw RuntimeError(ErrorNumber::TypeMismatch, Source, text);
+    }
+
+private:
+    int m_count = 0;
+    QStringList m_told;
+};
+
+// Lines ended by a carriage return alone (as old Macintosh programs write
+// them) make the whole file one line.
+bool hasCarriageReturnLinesOnly(const QString &text)
+{
+    const qsizetype returns = text.count(u'\r');
+    return returns > 0 && !text.contains(u'\n') && !(returns == 1 && text.endsWith(u'\r'));
+}
+
+QStringList optionalColumns() { return {Schema::Type, Schema::Difficult}; }
+
+// Bytes that are no UTF-8 but read as Big5 text with the column names in
+// traditional characters: a table saved in Big5, which GB18030 reads as
+// other characters.
+bool looksLikeBig5(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    [[maybe_unused]] const QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return false;
+    QStringDecoder big5("Big5");
+    if (!big5.isValid())
+        return false;
+    const QString text = big5.decode(bytes.left(4096));
+    return text.contains(QStringLiteral("生字"))
+           && (text.contains(QStringLiteral("年級")) || text.contains(QStringLiteral("單元"))
+               || text.contains(QStringLiteral("組詞")));
+}
+
+}  // namespace
+
 QList<SourceRecord> parse(const QString &text, const QString &name)
 {
+    if (hasCarriageReturnLinesOnly(text))
+        fault(name, 1,
+              QStringLiteral("文件的行以单独的回车符（CR，旧式苹果电脑的换行）分开，读不出各行。"
+                             "请在表格软件里把它另存为“制表符分隔的文本”或 CSV 文件（换行用 LF 或 CR LF）"));
     QList<SourceRecord> records;
     const QList<Row> rows = splitRows(text, name);
     if (rows.isEmpty())
@@ -222,49 +312,77 @@ QList<SourceRecord> parse(const QString &text, const QString &name)
             fault(name, rows.first().line, QStringLiteral("标题行里“%1”这一列出现了两次").arg(columns[k]));
     }
     for (const QString &required : header()) {
-        if (!columns.contains(required))
+        if (!columns.contains(required) && !optionalColumns().contains(required))
             fault(name, rows.first().line, QStringLiteral("标题行里没有“%1”这一列").arg(required));
     }
+    // The fields a row must have: up to the last named column.
+    qsizetype named = columns.size();
+    while (named > 0 && columns[named - 1].isEmpty())
+        --named;
+    Faults faults;
     for (qsizetype k = 1; k < rows.size(); ++k) {
         const QStringList &cells = rows[k].cells;
         const int line = rows[k].line;
+        if (cells.size() < named) {
+            faults.check([&] {
+                fault(name, line,
+                      QStringLiteral("第 %1 行有 %2 个字段，标题行有 %3 个").arg(line).arg(cells.size()).arg(named));
+            });
+            continue;
+        }
         // Empty cells after the last column are what spreadsheets write;
         // a value there belongs to no column.
+        bool whole = true;
         for (qsizetype c = columns.size(); c < cells.size(); ++c) {
             if (!cells[c].trimmed().isEmpty())
-                fault(name, line, QStringLiteral("第 %1 个字段“%2”在标题行的列以外").arg(c + 1).arg(cells[c]));
+                whole &= faults.check([&] {
+                    fault(name, line, QStringLiteral("第 %1 个字段“%2”在标题行的列以外").arg(c + 1).arg(cells[c]));
+                });
         }
         auto cell = [&](const QString &column) {
             const int index = int(columns.indexOf(column));
-            return index < cells.size() ? unguarded(cells[index]) : QString();
+            return index >= 0 && index < cells.size() ? unguarded(cells[index]) : QString();
         };
         SourceRecord r;
         r.line = line;
-        r.grade = rangedField(cell(Schema::Grade), Schema::Grade, 1, 6, name, line);
-        r.term = rangedField(cell(Schema::Term), Schema::Term, 1, 2, name, line);
-        r.unit = rangedField(cell(Schema::Unit), Schema::Unit, 1, std::numeric_limits<int>::max(), name, line);
+        whole &= faults.check([&] { r.grade = rangedField(cell(Schema::Grade), Schema::Grade, 1, 6, name, line); });
+        whole &= faults.check([&] { r.term = rangedField(cell(Schema::Term), Schema::Term, 1, 2, name, line); });
+        whole &= faults.check([&] {
+            r.unit = rangedField(cell(Schema::Unit), Schema::Unit, 1, std::numeric_limits<int>::max(), name, line);
+        });
         r.lesson = cell(Schema::Lesson);
-        r.table = rangedField(cell(Schema::CharTable), Schema::CharTable, 1, 2, name, line);
+        whole &= faults.check(
+            [&] { r.table = rangedField(cell(Schema::CharTable), Schema::CharTable, 1, 2, name, line); });
         // The character, phrases and sentence are stored without the blanks
         // around them, so they are read so: an export gives back what was
         // imported.
         r.character = cell(Schema::Character).trimmed();
-        if (r.character.trimmed().isEmpty())
-            fault(name, line, QStringLiteral("缺少%1").arg(Schema::Character));
         r.pinyin = cell(Schema::Pinyin);
         r.phrases = cell(Schema::Phrases).trimmed();
         r.sentence = cell(Schema::Sentence).trimmed();
         r.similar = cell(Schema::Similar);
-        r.type = integerField(cell(Schema::Type), Schema::Type, name, line);
-        if (r.type < 0 || r.type > 2)
-            fault(name, line, QStringLiteral("%1 必须是 0、1 或 2，不能是“%2”").arg(Schema::Type, cell(Schema::Type)));
-        // A Chinese record is one character: the library keeps no more.
-        if (r.type == 1 && characterCount(r.character) != 1)
-            fault(name, line, QStringLiteral("%1 必须是一个汉字，不能是“%2”").arg(Schema::Character, r.character));
+        // A table without Type (as teachers write them) holds Chinese records.
+        const QString type = cell(Schema::Type);
+        whole &= faults.check([&] {
+            r.type = type.trimmed().isEmpty() ? 1 : integerField(type, Schema::Type, name, line);
+            if (r.type < 0 || r.type > 2)
+                fault(name, line, QStringLiteral("%1 必须是 0、1 或 2，不能是“%2”").arg(Schema::Type, type));
+        });
+        whole &= faults.check([&] {
+            if (r.character.isEmpty())
+                fault(name, line, QStringLiteral("缺少%1").arg(Schema::Character));
+            // A Chinese record is one character: the library keeps no more.
+            if (r.type == 1 && characterCount(r.character) != 1)
+                fault(name, line, QStringLiteral("%1 必须是一个汉字，不能是“%2”").arg(Schema::Character, r.character));
+        });
         const QString difficult = cell(Schema::Difficult);
-        r.difficult = difficult.trimmed().isEmpty() ? 0 : integerField(difficult, Schema::Difficult, name, line);
-        records << r;
+        whole &= faults.check([&] {
+            r.difficult = difficult.trimmed().isEmpty() ? 0 : integerField(difficult, Schema::Difficult, name, line);
+        });
+        if (whole)
+            records << r;
     }
+    faults.throwAny();
     return records;
 }
 
@@ -273,7 +391,24 @@ QList<SourceRecord> read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw RuntimeError(ErrorNumber::FileNotFound, Source, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return parse(decode(file.readAll(), path), path);
+    if (file.size() > MaxFileBytes)
+        throw RuntimeError(ErrorNumber::InvalidArgument, Source,
+                           QStringLiteral("字表“%1”有 %2 MB，超过了 %3 MB 的上限，没有读它。\r\n"
+                                          "全部十二册的生字表也不到 1 MB：请检查是不是选错了文件，或者把它分成几个字表导入。")
+                               .arg(QFileInfo(path).fileName())
+                               .arg(file.size() >> 20)
+                               .arg(MaxFileBytes >> 20));
+    const QByteArray bytes = file.readAll();
+    try {
+        return parse(decode(bytes, path), path);
+    } catch (const RuntimeError &) {
+        if (looksLikeBig5(bytes))
+            throw RuntimeError(ErrorNumber::TypeMismatch, Source,
+                               QStringLiteral("%1：文件是 Big5 编码（繁体中文）的文本，本程序只读 UTF-8 和 GB18030（GBK）。"
+                                              "请在表格软件或文本编辑器里把它另存为 UTF-8 编码")
+                                   .arg(path));
+        throw;
+    }
 }
 
 QString format(const QList<SourceRecord> &records, Separator separator)

@@ -36,7 +36,8 @@ struct SourceRecord {
 // The source table is text with one record a line and tab-separated (TSV) or
 // comma-separated (CSV) columns under a header line naming them (年级 学期 单元
 // 课 表12 生字 拼音 组词 造句 相近字 Type 难字, in any order), so a spreadsheet
-// opens and saves it. The header line decides the separator: a tab makes it a
+// opens and saves it. Type and 难字 may be left out, as teachers write their
+// tables: a record is then Chinese (Type 1) and not difficult. The header line decides the separator: a tab makes it a
 // TSV table, else a comma a CSV table. A field may be quoted ("…", a doubled
 // quote inside) to hold the separator, a quote or a line break. Lines starting
 // with "#" and empty lines are comments. Files are UTF-8 (with or without a
@@ -46,12 +47,21 @@ namespace SourceTable {
 enum class Separator { Tab, Comma };
 
 QStringList header();
+// The columns and their meaning, for the user choosing a table.
+QString columnsHelp();
+// A table file larger than this is refused before it is read: the tables of
+// all twelve books together are smaller than 1 MB.
+inline constexpr qint64 MaxFileBytes = qint64(16) << 20;
 // The text of a table file: UTF-8 when the bytes are valid UTF-8, else
 // GB18030. Throws RuntimeError when they are neither.
 QString decode(const QByteArray &bytes, const QString &name);
-// Throws RuntimeError naming the line and the field of the first fault: a
-// missing column, a number field that is not a whole number, a missing
-// character, a Type other than 0, 1 or 2, an unclosed quote.
+// Throws RuntimeError naming the line and the field of each fault (the first
+// 20, one a line, with the number of the others): a row with fewer fields
+// than the header, a number field that is not a whole number or out of its
+// range, a missing character, a Type other than 0, 1 or 2; or, before any
+// record is read, a missing or doubled column, an unclosed quote, lines
+// ended by carriage returns alone. read() also refuses files larger than
+// MaxFileBytes and says when a file is Big5 text.
 QList<SourceRecord> read(const QString &path);
 QList<SourceRecord> parse(const QString &text, const QString &name);
 QString format(const QList<SourceRecord> &records, Separator separator = Separator::Tab);

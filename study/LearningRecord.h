@@ -59,8 +59,11 @@ public:
     // The next state after a right or wrong review on day.
     static ReviewState advance(ReviewState state, bool right, const QDate &day);
 
-private:
+    // Creates the table when the file has none yet; a mark stored inside a
+    // transaction calls it before the transaction begins.
     void ensureTable() const;
+
+private:
     std::shared_ptr<Database> m_db;
     mutable bool m_tableReady = false;
 };

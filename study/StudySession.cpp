@@ -19,7 +19,36 @@ namespace zilumo {
 
 namespace {
 const QString WordTable = QStringLiteral("word");
+
+// The library waits only a moment for another program while a mark is
+// written, and as long as ever after.
+class ShortWait {
+public:
+    explicit ShortWait(Database &db) : m_db(db) { m_db.setBusyTimeout(StudySession::MarkWaitMs); }
+    ~ShortWait() { m_db.setBusyTimeout(Database::BusyTimeoutMs); }
+    ShortWait(const ShortWait &) = delete;
+    ShortWait &operator=(const ShortWait &) = delete;
+
+private:
+    Database &m_db;
+};
+
+// Runs write in one transaction that takes the library for writing at once
+// (so a held library fails before anything is written), rolled back on any
+// failure.
+template <typename Write>
+void inWriteTransaction(Database &db, Write write)
+{
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        write();
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
+}  // namespace
 
 void StudySession::openLibrary(const QString &libraryPath, const QString &keyPath)
 {
@@ -36,6 +65,11 @@ void StudySession::openLibrary(const QString &libraryPath, const QString &keyPat
     m_reviewIds.clear();
     m_titles = std::move(titles);
     TextReader::shared().setReviewed(reviewed);
+    try {
+        storePendingMarks();
+    } catch (const RuntimeError &) {
+        // The marks stay kept beside the library; the next mark tries again.
+    }
 }
 
 QString StudySession::lessonTitle(const QString &lesson) const
@@ -118,32 +152,81 @@ int StudySession::count() const { return m_state.CardRecordset ? m_state.CardRec
 
 QString StudySession::counterText() const { return CardText::counterText(position(), count()); }
 
-bool StudySession::markDifficult(bool difficult)
+StudySession::MarkResult StudySession::markDifficult(bool difficult)
 {
     const auto &set = m_state.CardRecordset;
     if (!set || set->absolutePosition() < 0)
-        return false;
-    const std::int16_t mark = difficult ? 1 : 0;
-    set->edit();
-    set->setField(Schema::Difficult, mark);
+        return MarkResult::NoCard;
+    const std::int16_t flag = difficult ? 1 : 0;
+    const PendingMarks::Mark mark{currentId(), difficult, today(), m_state.card.CurCharacter};
+    const PendingMarks pending(m_state.LibraryDb->path());
+    const QList<PendingMarks::Mark> kept = pending.read();
+    Database &db = *m_state.LibraryDb;
+    ShortWait wait(db);
     try {
-        set->update();
-    } catch (const RuntimeError &) {
-        set->cancelUpdate();
-        throw;
+        learning().ensureTable();
+        inWriteTransaction(db, [&] {
+            writeMarks(kept);
+            learning().mark(mark.wordId, mark.character,
+                            difficult ? LearningMark::Difficult : LearningMark::NotDifficult, mark.day);
+            set->edit();
+            set->setField(Schema::Difficult, flag);
+            try {
+                set->update();
+            } catch (const RuntimeError &) {
+                set->cancelUpdate();
+                throw;
+            }
+        });
+    } catch (const RuntimeError &error) {
+        if (error.number() != ErrorNumber::LibraryLocked || !pending.add(mark))
+            throw;
+        m_state.card.CurDifficult = flag;
+        return MarkResult::Kept;
     }
-    m_state.card.CurDifficult = mark;
-    learning().mark(currentId(), m_state.card.CurCharacter,
-                    difficult ? LearningMark::Difficult : LearningMark::NotDifficult, today());
-    return true;
+    if (!kept.isEmpty())
+        pending.clear();
+    m_state.card.CurDifficult = flag;
+    return MarkResult::Stored;
 }
 
 void StudySession::markDifficultById(qint64 wordId, const QString &character, bool difficult)
 {
     if (!m_state.LibraryDb)
         throw RuntimeError(ErrorNumber::ObjectRequired, QStringLiteral("DAO.Database"), QStringLiteral("Object required"));
-    m_state.LibraryDb->execute(QStringLiteral("UPDATE word SET 难字 = ? WHERE ID = ?"), {difficult ? 1 : 0, wordId});
-    learning().mark(wordId, character, difficult ? LearningMark::Difficult : LearningMark::NotDifficult, today());
+    learning().ensureTable();
+    inWriteTransaction(*m_state.LibraryDb, [&] { writeMarks({{wordId, difficult, today(), character}}); });
+}
+
+bool StudySession::storePendingMarks()
+{
+    if (!m_state.LibraryDb)
+        return false;
+    const PendingMarks pending(m_state.LibraryDb->path());
+    const QList<PendingMarks::Mark> kept = pending.read();
+    if (kept.isEmpty())
+        return true;
+    ShortWait wait(*m_state.LibraryDb);
+    try {
+        learning().ensureTable();
+        inWriteTransaction(*m_state.LibraryDb, [&] { writeMarks(kept); });
+    } catch (const RuntimeError &error) {
+        if (error.number() == ErrorNumber::LibraryLocked)
+            return false;
+        throw;
+    }
+    pending.clear();
+    return true;
+}
+
+void StudySession::writeMarks(const QList<PendingMarks::Mark> &marks)
+{
+    for (const PendingMarks::Mark &mark : marks) {
+        m_state.LibraryDb->execute(QStringLiteral("UPDATE word SET 难字 = ? WHERE ID = ?"),
+                                   {mark.difficult ? 1 : 0, mark.wordId});
+        learning().mark(mark.wordId, mark.character,
+                        mark.difficult ? LearningMark::Difficult : LearningMark::NotDifficult, mark.day);
+    }
 }
 
 qint64 StudySession::currentId() const

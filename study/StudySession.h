@@ -4,6 +4,7 @@
 #include "library/Database.h"
 #include "library/LessonTitles.h"
 #include "study/LearningRecord.h"
+#include "study/PendingMarks.h"
 #include "study/ListValues.h"
 
 #include <QDate>
@@ -72,13 +73,26 @@ public:
     bool hasCard() const { return position() >= 0; }
     QString counterText() const;
 
+    // What became of a difficult mark.
+    enum class MarkResult {
+        NoCard,  // there is no current card
+        Stored,  // in the library and the learning record
+        Kept,    // another program holds the library: kept beside it (PendingMarks) until it is free
+    };
     // Writes the current card's difficult mark (1 marked, 0 not) to the
-    // library and the learning record; false without a current card.
-    bool markDifficult(bool difficult);
+    // library and the learning record in one transaction, with the marks kept
+    // before. A library held by another program is waited for only a moment
+    // (MarkWaitMs), so the window never freezes; the mark is then kept. When
+    // it cannot even be kept, the library's failure is thrown (LibraryLocked).
+    MarkResult markDifficult(bool difficult);
     // Writes the difficult mark of the card with this ID to the library and
-    // the learning record; the open card set keeps its texts until it is
-    // opened again.
+    // the learning record in one transaction; the open card set keeps its
+    // texts until it is opened again.
     void markDifficultById(qint64 wordId, const QString &character, bool difficult);
+    // Stores the marks kept beside the library (openLibrary does it); false
+    // when the library is still held and they stay kept.
+    bool storePendingMarks();
+    static constexpr int MarkWaitMs = 300;
 
     // The ID of the current card, -1 without one.
     qint64 currentId() const;
@@ -98,6 +112,8 @@ public:
 
 private:
     void readCurrentCard();
+    // Writes each mark's 难字 flag and learning mark, inside a transaction.
+    void writeMarks(const QList<PendingMarks::Mark> &marks);
 
     MdlVar &m_state;
     LessonTitles m_titles;

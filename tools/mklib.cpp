@@ -83,15 +83,22 @@ void checkTitledLessons(const QList<SourceRecord> &records, const QList<LessonTi
     }
 }
 
+// A new library is made in this temporary file, renamed when it is whole. A
+// run stopped by a kill leaves it (and the engine's journal of it); they are
+// no library, and every run that makes one removes them first.
+QString removeStoppedBuild(const QString &dir)
+{
+    const QString temporary = QDir(dir).filePath(LibraryFileName + QStringLiteral(".part"));
+    QFile::remove(temporary);
+    QFile::remove(temporary + QStringLiteral("-journal"));
+    return temporary;
+}
+
 int build(const QString &dir, const QString &sourcePath, bool keepExisting, const QString &readingsPath,
           const QString &titlesPath, const QString &edition)
 {
     QTextStream out(stdout);
-    // A build stopped by a kill leaves its temporary file (and the engine's
-    // journal of it); they are no library, and go now.
-    const QString temporary = QDir(dir).filePath(LibraryFileName + QStringLiteral(".part"));
-    QFile::remove(temporary);
-    QFile::remove(temporary + QStringLiteral("-journal"));
+    const QString temporary = removeStoppedBuild(dir);
     // The library is found by the rule the program uses (any letter case);
     // its key file is then never touched.
     const QString existing = libraryPathIn(dir);
@@ -270,6 +277,7 @@ int importLesson(const QString &dir, const LessonPlace &place, const QString &te
     }
     QTextStream out(stdout);
     LessonImport result;
+    const QString temporary = removeStoppedBuild(dir);
     const QString existing = libraryPathIn(dir);
     if (QFileInfo::exists(existing)) {
         const LibraryKeys keys = LibraryKeys::load(keyFilePathIn(dir));
@@ -278,8 +286,6 @@ int importLesson(const QString &dir, const LessonPlace &place, const QString &te
         db->close();
     } else {
         // A new library, made in a temporary file so a failure leaves none.
-        const QString temporary = QDir(dir).filePath(LibraryFileName + QStringLiteral(".part"));
-        QFile::remove(temporary);
         QDir().mkpath(dir);
         const LibraryKeys keys = LibraryKeys::generate();
         {

@@ -3,6 +3,7 @@
 
 #include "app/DataPaths.h"
 #include "app/Program.h"
+#include "library/LibraryChoice.h"
 #include "library/LibraryKeys.h"
 #include "support/TestSupport.h"
 
@@ -117,6 +118,56 @@ private Q_SLOTS:
         QVERIFY(!result.copiedLibrary);
         QVERIFY(result.problem.contains(QStringLiteral("libraries/default")));
         QVERIFY(QDir(home.filePath(QStringLiteral("Zilumo"))).isEmpty());
+    }
+
+    // A data folder that cannot be made or written to is told with the
+    // folder and the reason, in Chinese.
+    void anUnwritableDataFolderIsToldWithItsReason_data()
+    {
+        QTest::addColumn<QString>("blocker");  // what stands in the way of home/Zilumo
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("是一个文件，不是文件夹");
+        QTest::newRow("a dangling link") << QStringLiteral("link") << QStringLiteral("是一个指向不存在位置的链接");
+    }
+
+    void anUnwritableDataFolderIsToldWithItsReason()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        Installation install;
+        if (blocker == QStringLiteral("file")) {
+            QFile file(install.user());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QFile::link(install.root.filePath(QStringLiteral("gone")), install.user()));
+        }
+        const QString data = QDir(install.user()).filePath(QStringLiteral("data"));
+        const DataPaths::Preparation result = DataPaths::prepare(install.bin(), data);
+        QVERIFY(!result.copiedLibrary);
+        QVERIFY2(result.problem.contains(QStringLiteral("“%1”不能写入").arg(QDir::toNativeSeparators(data))),
+                 qPrintable(result.problem));
+        QVERIFY2(result.problem.contains(reason), qPrintable(result.problem));
+    }
+
+    // A library file named on the command line opens only when it is one of
+    // the program's own; one from elsewhere is refused, and the remembered
+    // library opens instead.
+    void theCommandLineOpensOnlyTheProgramsOwnLibraries()
+    {
+        Installation install;
+        QVERIFY(DataPaths::prepare(install.bin(), install.user()).copiedLibrary);
+        QTemporaryDir outside;
+        QVERIFY(test::makeLibrary(outside.path(), OtherCard));
+        const QString own = QDir(install.user()).filePath(LibraryFileName);
+        const QString foreign = QDir(outside.path()).filePath(LibraryFileName);
+        test::MessageBoxRecorder boxes;
+        QCOMPARE(LibraryChoice::forStart(own, install.bin(), install.user()), own);
+        QVERIFY(boxes.boxes().isEmpty());
+        const QString opened = LibraryChoice::forStart(foreign, install.bin(), install.user());
+        QCOMPARE(opened, LibraryChoice::remembered(install.user()));
+        QVERIFY(opened != foreign);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().first().text, LibraryChoice::foreignLibraryMessage(foreign));
     }
 
     void libraryAndKeyFile_data()

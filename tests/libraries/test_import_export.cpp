@@ -235,6 +235,88 @@ private Q_SLOTS:
         QVERIFY(library.records() == before);
     }
 
+    // A table as teachers write it: the ten natural columns, no Type and no
+    // 难字; the records are Chinese and not difficult.
+    void teachersTablesNeedNoTypeOrDifficultColumn()
+    {
+        Library library;
+        const QString path = library.write(
+            QStringLiteral("teacher.csv"),
+            QStringLiteral("年级,学期,单元,课,表12,生字,拼音,组词,造句,相近字\r\n"
+                           "2,1,3,识字1,2,秋,qiū,秋天,秋天来了。,和\r\n"
+                           "2,1,3,识字1,1,气,qì,天气,,\r\n")
+                .toUtf8());
+        const QList<SourceRecord> read = SourceTable::read(path);
+        QCOMPARE(characters(read), (QStringList{QStringLiteral("秋"), QStringLiteral("气")}));
+        for (const SourceRecord &r : read) {
+            QCOMPARE(r.type, 1);
+            QCOMPARE(r.difficult, 0);
+        }
+        QCOMPARE(read.first().lesson, QStringLiteral("识字1"));
+        QCOMPARE(read.first().similar, QStringLiteral("和"));
+        QCOMPARE(SourceTable::importFile(*library.db, FieldCodec(library.keys), path), 2);
+        QCOMPARE(library.records().last().character, QStringLiteral("气"));
+    }
+
+    // Every fault of a table is told at once, each with its line and field,
+    // the first twenty of them; a short row says how many fields it has.
+    void allFaultsAreToldAtOnce()
+    {
+        QString text = test::sourceHeader() + QStringLiteral("1\t1\t1\t1\t2\t木\tmù\t\t\t\t1\t0\n");
+        text += QStringLiteral("1\t1\tx\t1\t2\t山\tshān\t\t\t\t9\t0\n");  // line 3: two faults
+        text += QStringLiteral("1\t1\t1\t1\t2\t山\tshān\t\t\t\n");          // line 4: 10 fields
+        for (int i = 0; i < 22; ++i)
+            text += QStringLiteral("7\t1\t1\t1\t2\t水\tshuǐ\t\t\t\t1\t0\n");  // lines 5..26
+        const QString told = failure([&] { SourceTable::parse(text, QStringLiteral("t.tsv")); });
+        const QStringList lines = told.split(u'\n');
+        QCOMPARE(lines.first(), QStringLiteral("字表有 25 处错误："));
+        QCOMPARE(lines.at(1), QStringLiteral("t.tsv:3: 单元 必须是整数，不能是“x”"));
+        QCOMPARE(lines.at(2), QStringLiteral("t.tsv:3: Type 必须是 0、1 或 2，不能是“9”"));
+        QCOMPARE(lines.at(3), QStringLiteral("t.tsv:4: 第 4 行有 10 个字段，标题行有 12 个"));
+        QCOMPARE(lines.at(4), QStringLiteral("t.tsv:5: 年级 必须是 1 到 6，不能是“7”"));
+        QCOMPARE(lines.size(), 1 + 20 + 1);
+        QCOMPARE(lines.last(), QStringLiteral("……另外还有 5 处错误没有列出。"));
+    }
+
+    // Files the reader cannot take are told as what they are, not as a
+    // table without its columns.
+    void unreadableFilesAreToldAsWhatTheyAre_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        const QString table = test::sourceHeader() + QStringLiteral("1\t1\t1\t1\t2\t秋\tqiū\t秋天\t\t\t1\t0\n");
+        QString carriageReturns = table;
+        carriageReturns.replace(u'\n', u'\r');
+        QTest::newRow("lines ended by CR alone") << carriageReturns.toUtf8() << QStringLiteral("单独的回车符（CR");
+        QStringEncoder big5("Big5");
+        QString traditional = table;
+        traditional.replace(QStringLiteral("年级"), QStringLiteral("年級"))
+            .replace(QStringLiteral("单元"), QStringLiteral("單元"))
+            .replace(QStringLiteral("组词"), QStringLiteral("組詞"));
+        QTest::newRow("Big5") << QByteArray(big5.encode(traditional)) << QStringLiteral("Big5 编码");
+    }
+
+    void unreadableFilesAreToldAsWhatTheyAre()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        Library library;
+        const QString description = failure([&] { SourceTable::read(library.write(QStringLiteral("t.tsv"), bytes)); });
+        QVERIFY2(description.contains(told), qPrintable(description));
+        QVERIFY2(!description.contains(QStringLiteral("这一列")), qPrintable(description));
+    }
+
+    // A file far larger than any table is refused before it is read.
+    void hugeFilesAreRefusedUnread()
+    {
+        Library library;
+        const QString path = library.write(QStringLiteral("huge.tsv"), test::sourceHeader().toUtf8());
+        QFile file(path);
+        QVERIFY(file.resize(SourceTable::MaxFileBytes + 1));
+        const QString description = failure([&] { SourceTable::read(path); });
+        QVERIFY2(description.contains(QStringLiteral("超过了 16 MB 的上限")), qPrintable(description));
+    }
+
     void aFailingWriteRollsTheWholeImportBack()
     {
         Library library;

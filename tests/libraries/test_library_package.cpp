@@ -141,6 +141,8 @@ private Q_SLOTS:
         QTest::newRow("bad record") << "record" << QStringLiteral("字表:3: Type 必须是 0、1 或 2");
         // The first format carried a library file: refused unopened.
         QTest::newRow("old format") << "version 1" << QStringLiteral("字库包“broken.zilumo”是旧格式的");
+        // Far larger than any library: refused before it is read.
+        QTest::newRow("too large") << "huge" << QStringLiteral("文件大于 20 MB，不会是字库包");
     }
     void damagedPackagesAreRefused()
     {
@@ -172,6 +174,8 @@ private Q_SLOTS:
             data += QCryptographicHash::hash(data, QCryptographicHash::Sha256);
         }
         writeBytes(package, data);
+        if (damage == u"huge")
+            QVERIFY(QFile(package).resize(Package::MaxSize + 1));
         test::MessageBoxRecorder boxes;
         const QString data_folder = QDir(dir.path()).filePath(QStringLiteral("data"));
         QCOMPARE(Package::openForStart(package, data_folder), QString());
@@ -280,6 +284,24 @@ private Q_SLOTS:
         QTest::newRow("path") << "../x" << "_x";
         QTest::newRow("dots around") << QStringLiteral(" .三年级二班. ") << QStringLiteral("三年级二班");
         QTest::newRow("plain") << "class3" << "class3";
+        QTest::newRow("long name") << QString(300, QChar(u'长')) << QString(Package::MaxFolderNameLength, QChar(u'长'));
+    }
+
+    // A dangling link in place of the libraries folder fails in Chinese,
+    // naming the link, not the whole path.
+    void aDanglingLibrariesLinkIsTold()
+    {
+        QTemporaryDir data;
+        const QString libraries = Package::librariesFolder(data.path());
+        QVERIFY(QFile::link(QDir(data.path()).filePath(QStringLiteral("gone")), libraries));
+        const QString package = QDir(data.path()).filePath(QStringLiteral("given.zilumo"));
+        Package::write(teachersLibrary(), DataPaths::keyFileFor(teachersLibrary()), QStringLiteral("class3"), package);
+        test::MessageBoxRecorder boxes;
+        QVERIFY(Package::openForStart(package, data.path()).isEmpty());
+        QCOMPARE(boxes.boxes().size(), 1);
+        const QString told = boxes.boxes().first().text;
+        QVERIFY2(told.contains(QStringLiteral("“libraries”是一个指向不存在位置的链接")), qPrintable(told));
+        QVERIFY2(!told.contains(data.path()), qPrintable(told));
     }
 
     void namesStayInsideTheLibrariesFolder()

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -187,14 +188,36 @@ private Q_SLOTS:
         QVERIFY2(lastBox(w).contains(QStringLiteral("已经有一个叫“二班”的字库")), qPrintable(lastBox(w)));
         QCOMPARE(DataPaths::libraryFile(), open);
 
-        // A table with a bad line: no library is left behind.
+        // A table with faults: all of them are told, the dialog stays open
+        // with what the user typed, and no library is made.
         name = QStringLiteral("三班");
         tableFile = writeFile(w.folder->file(QStringLiteral("bad.tsv")),
-                              (test::sourceHeader() + QStringLiteral("1\t1\t1\t1\t2\t\tshān\t\t\t\t1\t0\n")).toUtf8());
+                              (test::sourceHeader() + QStringLiteral("1\t1\t1\t1\t2\t\tshān\t\t\t\t1\t0\n"
+                                                                     "1\t1\t1\t1\t2\t山\tshān\t\t\t\n"))
+                                  .toUtf8());
+        QString typed;
+        int result = -1;
+        dialogs.steps[QStringLiteral("NewLibraryDialog")] = [&](QDialog *dialog) {
+            test::control<QLineEdit>(*dialog, "txtLibraryName")->setText(name);
+            test::control<QLineEdit>(*dialog, "txtTableFile")->setText(tableFile);
+            QVERIFY(test::control<QLabel>(*dialog, "lblTableHelp")->text().contains(QStringLiteral("表12：1 写字表")));
+            test::control<QPushButton>(*dialog, "cmdCreate")->click();
+            result = dialog->result();
+            typed = test::control<QLineEdit>(*dialog, "txtLibraryName")->text() + u'|'
+                    + test::control<QLineEdit>(*dialog, "txtTableFile")->text();
+        };
         item->trigger();
-        QVERIFY2(lastBox(w).contains(QStringLiteral("没有建立")), qPrintable(lastBox(w)));
+        QVERIFY2(lastBox(w).contains(QStringLiteral("bad.tsv:2: 缺少生字")), qPrintable(lastBox(w)));
+        QVERIFY2(lastBox(w).contains(QStringLiteral("第 3 行有 10 个字段，标题行有 12 个")), qPrintable(lastBox(w)));
+        QVERIFY(result != QDialog::Accepted);
+        QCOMPARE(typed, name + u'|' + QDir::toNativeSeparators(tableFile));
         QVERIFY(!QFileInfo::exists(Package::librariesFolder(w.folder->path()) + QStringLiteral("/三班")));
         QCOMPARE(DataPaths::libraryFile(), open);
+        dialogs.steps[QStringLiteral("NewLibraryDialog")] = [&](QDialog *dialog) {
+            test::control<QLineEdit>(*dialog, "txtLibraryName")->setText(name);
+            test::control<QLineEdit>(*dialog, "txtTableFile")->setText(tableFile);
+            test::control<QPushButton>(*dialog, "cmdCreate")->click();
+        };
 
         // An empty library opens with empty lists.
         name = QStringLiteral("四班");

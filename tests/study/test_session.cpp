@@ -10,9 +10,11 @@
 #include "library/Readings.h"
 #include "library/Scramble.h"
 #include "reading/TextReader.h"
+#include "study/PendingMarks.h"
 #include "study/StudySession.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(!f.session.openSelection());
         QCOMPARE(f.session.counterText(), QStringLiteral(" 0/ 0"));
         QVERIFY(!f.session.move(MoveNextRecord));
-        QVERIFY(!f.session.markDifficult(true));
+        QCOMPARE(f.session.markDifficult(true), StudySession::MarkResult::NoCard);
     }
 
     void randomOrderNeverRepeatsTheLastCard()
@@ -182,7 +184,7 @@ private Q_SLOTS:
         f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 2);
         QVERIFY(f.session.openSelection());
         QVERIFY(f.session.move(MoveNextRecord));
-        QVERIFY(f.session.markDifficult(true));
+        QCOMPARE(f.session.markDifficult(true), StudySession::MarkResult::Stored);
         QCOMPARE(f.session.card().CurDifficult, std::int16_t(1));
 
         // A session on the same file sees the mark; the difficult-only
@@ -195,8 +197,70 @@ private Q_SLOTS:
         QVERIFY(again.openSelection());
         QCOMPARE(again.count(), 1);
         QCOMPARE(again.card().CurCharacter, QStringLiteral("二"));
-        QVERIFY(again.markDifficult(false));
+        QCOMPARE(again.markDifficult(false), StudySession::MarkResult::Stored);
         QVERIFY(!again.openSelection());
+    }
+
+    // Another program that holds the library (an import) does not freeze the
+    // mark: it is kept beside the library and stored with the next mark, or
+    // when the library is opened again.
+    void marksOnAHeldLibraryAreKeptAndStoredLater()
+    {
+        Session f;
+        f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 2);
+        QVERIFY(f.session.openSelection());
+        const QString path = f.folder.file(LibraryFileName);
+        const QString password = LibraryKeys::load(f.folder.file(KeyFileName)).password;
+        auto importer = Database::open(path, password);
+        auto hold = [&] {
+            importer->execute(QStringLiteral("BEGIN IMMEDIATE"));
+            importer->execute(QStringLiteral("UPDATE word SET 组词 = 组词"));
+        };
+        auto difficult = [&] {
+            auto rows = importer->openRecordset(QStringLiteral("SELECT ID FROM word WHERE 难字 = 1 AND 年级 = 1 ORDER BY ID"));
+            QList<qint64> marked;
+            for (; rows->recordCount() > 0 && !rows->eof(); rows->moveNext())
+                marked << rows->field(QStringLiteral("ID")).toLongLong();
+            return marked;
+        };
+        const PendingMarks pending(path);
+
+        hold();
+        QCOMPARE(f.session.markDifficult(true), StudySession::MarkResult::Kept);
+        QCOMPARE(f.session.card().CurDifficult, std::int16_t(1));
+        QCOMPARE(pending.read().size(), 1);
+        importer->commit();
+        QCOMPARE(difficult(), QList<qint64>());
+        const qint64 first = f.session.currentId();
+        QVERIFY(f.session.move(MoveNextRecord));
+        QCOMPARE(f.session.markDifficult(true), StudySession::MarkResult::Stored);
+        QCOMPARE(difficult(), (QList<qint64>{first, f.session.currentId()}));
+        QCOMPARE(f.session.learning().markCount(), 2);
+        QVERIFY(!QFile::exists(pending.path()));
+
+        hold();
+        QCOMPARE(f.session.markDifficult(false), StudySession::MarkResult::Kept);
+        importer->commit();
+        MdlVar other;
+        StudySession again(other);
+        again.openLibrary(path, f.folder.file(KeyFileName));
+        QCOMPARE(difficult(), QList<qint64>{first});
+        QCOMPARE(again.learning().markCount(), 3);
+        QVERIFY(!QFile::exists(pending.path()));
+    }
+
+    // The 难字 flag and its learning mark are stored together or not at all.
+    void aMarkIsStoredWholeOrNotAtAll()
+    {
+        Session f;
+        f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 2);
+        QVERIFY(f.session.openSelection());
+        f.state.LibraryDb->execute(QStringLiteral("CREATE TABLE learning (other TEXT)"));
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, f.session.markDifficult(true));
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, f.session.markDifficultById(f.session.currentId(), QStringLiteral("一"), true));
+        auto rows = f.state.LibraryDb->openRecordset(QStringLiteral("SELECT count(*) AS n FROM word WHERE 难字 = 1 AND 年级 = 1"));
+        QCOMPARE(rows->field(QStringLiteral("n")).toInt(), 0);
+        QCOMPARE(f.session.card().CurDifficult, std::int16_t(0));
     }
 
     void failedOpenKeepsTheOpenLibrary()

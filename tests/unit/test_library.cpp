@@ -415,6 +415,60 @@ private Q_SLOTS:
         }
     }
 
+    // A write that another program's lock, a read-only file or a full disk
+    // stops is told in Chinese with what to do; the engine's words go to the
+    // log only.
+    void writeFailuresTellWhatToDoInChinese_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("advice");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("held by another program") << QStringLiteral("locked") << ErrorNumber::LibraryLocked
+                                                 << QStringLiteral("请等它完成后再试") << QStringLiteral("database is locked");
+        QTest::newRow("read-only") << QStringLiteral("readonly") << ErrorNumber::ReadOnlyLibrary
+                                   << QStringLiteral("请检查这个文件和它所在文件夹的权限")
+                                   << QStringLiteral("attempt to write a readonly database");
+        QTest::newRow("disk full") << QStringLiteral("full") << ErrorNumber::DiskFull
+                                   << QStringLiteral("腾出磁盘空间") << QStringLiteral("full");
+    }
+
+    void writeFailuresTellWhatToDoInChinese()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, number);
+        QFETCH(QString, advice);
+        QFETCH(QString, detail);
+        Library lib;
+        const QString path = lib.folder.file(LibraryFileName);
+        std::shared_ptr<Database> other;
+        if (cause == QStringLiteral("locked")) {
+            other = Database::open(path, LibraryKeys::load(lib.folder.file(KeyFileName)).password);
+            other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+            other->execute(QStringLiteral("UPDATE word SET 难字 = 1"));
+            lib.db->setBusyTimeout(50);
+        } else if (cause == QStringLiteral("readonly")) {
+            lib.db->execute(QStringLiteral("PRAGMA query_only = 1"));
+        } else {
+            auto pages = lib.db->openRecordset(QStringLiteral("PRAGMA page_count"));
+            lib.db->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages->field(pages->fieldNames().first()).toInt()));
+        }
+        try {
+            for (int i = 0; i < 200; ++i)
+                lib.db->execute(QStringLiteral("INSERT INTO word (年级, 生字, 组词) VALUES (1, '大', ?)"),
+                                {QString(400, QChar(u'大'))});
+            QFAIL("written");
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(advice), qPrintable(error.description()));
+            QVERIFY(error.description().contains(QStringLiteral("CnWord.mdb")));
+            QVERIFY2(error.detail().contains(detail), qPrintable(error.detail()));
+            QVERIFY(!error.description().contains(error.detail()));
+        }
+        if (other)
+            other->rollback();
+    }
+
     void damagedPagesFoundLaterAreTold()
     {
         // A library whose first page is sound opens; a damaged page met by a
@@ -496,13 +550,17 @@ private Q_SLOTS:
     void toolRemovesWhatAStoppedBuildLeft_data()
     {
         QTest::addColumn<bool>("libraryExists");
-        QTest::newRow("next build keeps the library") << true;
-        QTest::newRow("next build makes the library") << false;
+        QTest::addColumn<bool>("lessonImport");  // the next run imports a lesson instead of building
+        QTest::newRow("next build keeps the library") << true << false;
+        QTest::newRow("next build makes the library") << false << false;
+        QTest::newRow("next lesson import makes the library") << false << true;
+        QTest::newRow("next lesson import adds to the library") << true << true;
     }
 
     void toolRemovesWhatAStoppedBuildLeft()
     {
         QFETCH(bool, libraryExists);
+        QFETCH(bool, lessonImport);
         test::ProgramFolder folder;
         if (libraryExists)
             QVERIFY(test::makeLibrary(folder.path(), Fixture));
@@ -517,7 +575,15 @@ private Q_SLOTS:
         QVERIFY(sourceFile.open(QIODevice::WriteOnly));
         sourceFile.write((test::sourceHeader() + Fixture).toUtf8());
         sourceFile.close();
-        QVERIFY(test::runLibraryTool({QStringLiteral("--keep-existing"), QStringLiteral("--out"), folder.path(), source}));
+        if (lessonImport)
+            QVERIFY(test::runLibraryTool({QStringLiteral("--import-lesson"), folder.path(), QStringLiteral("--grade"),
+                                          QStringLiteral("1"), QStringLiteral("--term"), QStringLiteral("1"),
+                                          QStringLiteral("--unit"), QStringLiteral("3"), QStringLiteral("--lesson"),
+                                          QStringLiteral("9"), QStringLiteral("--table"), QStringLiteral("2"),
+                                          QStringLiteral("山")}));
+        else
+            QVERIFY(test::runLibraryTool(
+                {QStringLiteral("--keep-existing"), QStringLiteral("--out"), folder.path(), source}));
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("CnWord.mdb.part"))));
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("CnWord.mdb.part-journal"))));
         QVERIFY(QFile::exists(folder.file(LibraryFileName)));

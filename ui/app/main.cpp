@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DataPaths.h"
 #include "app/MdlVar.h"
+#include "app/MessageBox.h"
 #include "app/StartTrace.h"
 #include "library/LibraryChoice.h"
 #include "library/Package.h"
@@ -42,12 +43,15 @@ int main(int argc, char **argv)
     // The data folder: beside a portable program, else the user's data folder
     // with the shipped library copied into it on first use.
     const zilumo::DataPaths::Preparation data = zilumo::DataPaths::prepareForStart();
-    if (!data.problem.isEmpty())
+    if (!data.problem.isEmpty()) {
         std::fprintf(stderr, "zilumo：%s\n", data.problem.toLocal8Bit().constData());
+        zilumo::msgBox(data.problem, QStringLiteral("Zilumo"), zilumo::MsgButtons::Ok, zilumo::MsgIcon::Exclamation);
+    }
     zilumo::DataPaths::setLibraryFile(
         !request.packageFile.isEmpty() ? zilumo::Package::openForStart(request.packageFile, data.folder)
-        : !request.libraryFile.isEmpty() ? request.libraryFile
-                                         : zilumo::LibraryChoice::remembered(data.folder));
+        : !request.libraryFile.isEmpty()
+            ? zilumo::LibraryChoice::forStart(request.libraryFile, QCoreApplication::applicationDirPath(), data.folder)
+            : zilumo::LibraryChoice::remembered(data.folder));
     zilumo::MdlVar state;
     // The study window lives until the event loop ends (Windows::endProgram).
     const std::unique_ptr<zilumo::StudyShell> window(zilumo::Start::Main(state, true));

@@ -2,6 +2,8 @@
 
 #include "app/Events.h"
 #include "app/MessageBox.h"
+#include "app/RuntimeError.h"
+#include "library/SourceTable.h"
 #include "ui/app/FileDialogs.h"
 #include "ui/app/Windows.h"
 
@@ -163,10 +165,15 @@ NewLibraryDialog::NewLibraryDialog(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(create);
     buttons->addWidget(cancel);
+    auto *help = new QLabel(SourceTable::columnsHelp(), this);
+    help->setObjectName(QStringLiteral("lblTableHelp"));
+    help->setWordWrap(true);
+    help->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(help);
     layout->addLayout(buttons);
-    resize(420, 120);
+    resize(480, 320);
 }
 
 QString NewLibraryDialog::name() const { return m_name->text().trimmed(); }
@@ -177,6 +184,17 @@ void NewLibraryDialog::create()
     if (name().isEmpty()) {
         msgBox(QStringLiteral("请给新字库起一个名字。"), windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
+    }
+    // A table with faults is told now, and the dialog stays open with what
+    // the user typed, so the table can be mended and tried again.
+    if (!tableFile().isEmpty()) {
+        try {
+            SourceTable::read(tableFile());
+        } catch (const RuntimeError &error) {
+            msgBox(QStringLiteral("字表有错，字库还没有建立：\n%1\n\n请改正字表后再按“建立”。").arg(error.description()),
+                   windowTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
     }
     accept();
 }

@@ -64,8 +64,10 @@ private:
 };
 
 // "新建字库": the new library's name ("txtLibraryName") and, optionally, a
-// table to fill it from ("txtTableFile", chosen with "cmdBrowseTable");
-// "cmdCreate" and "cmdCancel". "cmdCreate" refuses an empty name.
+// table to fill it from ("txtTableFile", chosen with "cmdBrowseTable"), under
+// them the table's columns and their meaning ("lblTableHelp"); "cmdCreate"
+// and "cmdCancel". "cmdCreate" refuses an empty name, and a table with
+// faults, which it lists; the dialog then stays open as the user left it.
 class NewLibraryDialog : public QDialog {
     Q_OBJECT
 public:

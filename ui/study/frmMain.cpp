@@ -366,11 +366,14 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
 void frmMain::cmdDiffWord_Click()
 {
     const bool mark = Conversions::sameText(cmdDiffWord->text(), QStringLiteral("-> 难字"));
-    if (!m_session.markDifficult(mark)) {
+    const StudySession::MarkResult result = m_session.markDifficult(mark);
+    if (result == StudySession::MarkResult::NoCard) {
         StatusPanel->setText(QStringLiteral("没有可标记的生字：当前选择中没有字。"));
         return;
     }
     applyDifficultLook();
+    if (result == StudySession::MarkResult::Kept)
+        StatusPanel->setText(QStringLiteral("字库正被另一个程序使用，这个难字标记先记下了，字库空闲时会自动存入。"));
 }
 
 void frmMain::chkDiffWord_Click()
