@@ -6,11 +6,14 @@
 #include "ui/sheets/frmSheet.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -49,8 +52,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("characters");
         QTest::addColumn<QString>("title");
         QTest::newRow("selection") << int(frmSheet::Scope::Selection) << 18 << "一年级上学期 第1单元 识字2";
-        QTest::newRow("lesson") << int(frmSheet::Scope::Lesson) << 17 << "识字2 写字表";
-        QTest::newRow("difficult") << int(frmSheet::Scope::Difficult) << 3 << "全部单元 难字";
+        QTest::newRow("lesson") << int(frmSheet::Scope::Lesson) << 17 << "一年级上学期 第1单元 识字2 写字表";
+        QTest::newRow("difficult") << int(frmSheet::Scope::Difficult) << 3 << "一年级上学期 全部单元 难字";
     }
 
     void savesEachScopeAsPdf()
@@ -65,9 +68,20 @@ private Q_SLOTS:
         const PracticeSheet sheet = w->sheet();
         QCOMPARE(sheet.entries().size(), characters);
         const QString path = m_folder.file(QStringLiteral("scope%1").arg(scope));
-        w->chooseFile = [&](QWidget *) { return path; };
+        QString proposed;
+        w->chooseFile = [&](QWidget *, const QString &name) {
+            proposed = name;
+            return path;
+        };
         w->findChild<QPushButton *>(QStringLiteral("cmdSavePdf"))->click();
-        QVERIFY(boxes.boxes().isEmpty());
+        // The name proposed: the title and the day, in the documents folder.
+        QCOMPARE(QFileInfo(proposed).fileName(),
+                 title + QDate::currentDate().toString(QStringLiteral(" yyyy-MM-dd")) + QStringLiteral(".pdf"));
+        QCOMPARE(QFileInfo(proposed).absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        // The save is confirmed with the path.
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().first().text, QStringLiteral("已保存到 ") + QDir::toNativeSeparators(path + QStringLiteral(".pdf")));
         QFile pdf(path + QStringLiteral(".pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.readAll().startsWith("%PDF"));
@@ -82,7 +96,7 @@ private Q_SLOTS:
         empty.grade = 2;
         frmSheet w(m_db, m_codec, empty);
         int asked = 0;
-        w.chooseFile = [&](QWidget *) {
+        w.chooseFile = [&](QWidget *, const QString &) {
             ++asked;
             return QString();
         };
@@ -93,14 +107,14 @@ private Q_SLOTS:
 
         boxes.clear();
         auto ok = window();
-        ok->chooseFile = [&](QWidget *) {
+        ok->chooseFile = [&](QWidget *, const QString &) {
             ++asked;
             return QString();
         };
         ok->savePdf();
         QCOMPARE(asked, 1);
         QVERIFY(boxes.boxes().isEmpty());
-        ok->chooseFile = [&](QWidget *) { return m_folder.file(QStringLiteral("no/such/folder/x.pdf")); };
+        ok->chooseFile = [&](QWidget *, const QString &) { return m_folder.file(QStringLiteral("no/such/folder/x.pdf")); };
         ok->savePdf();
         QCOMPARE(boxes.boxes().size(), 1);
         QVERIFY(boxes.boxes().first().text.startsWith(QStringLiteral("无法保存")));

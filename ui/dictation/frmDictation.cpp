@@ -11,6 +11,7 @@
 #include "ui/app/Windows.h"
 #include "ui/sheets/frmSheet.h"
 #include "ui/app/StudyWindow.h"
+#include "ui/writing/MissedStrokesView.h"
 #include "ui/writing/WritingSurface.h"
 
 #include <QCheckBox>
@@ -89,6 +90,10 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     lstJudged->setFocusPolicy(Qt::NoFocus);
     lstJudged->setMaximumWidth(240);
     lstJudged->hide();
+    picMissed = new MissedStrokesView(this);
+    picMissed->setObjectName(QStringLiteral("picMissed"));
+    picMissed->setMaximumWidth(240);
+    picMissed->hide();
 
     cmdReveal = button(this, QStringLiteral("cmdReveal"), QStringLiteral("显示"), QStringLiteral("显示生字（空格键）"));
     cmdRight = button(this, QStringLiteral("cmdRight"), QStringLiteral("对"), QStringLiteral("写对了（Y 键）"));
@@ -111,7 +116,10 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     auto *cardRow = new QHBoxLayout;
     cardRow->addWidget(lblCard, 1);
     cardRow->addWidget(writingGrid, 1);
-    cardRow->addWidget(lstJudged);
+    auto *judgedColumn = new QVBoxLayout;
+    judgedColumn->addWidget(lstJudged, 1);
+    judgedColumn->addWidget(picMissed);
+    cardRow->addLayout(judgedColumn);
     layout->addLayout(cardRow, 1);
     layout->addWidget(lblJudged);
     layout->addLayout(buttons);
@@ -125,6 +133,9 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     Events::connect(writingGrid, &WritingSurface::completed, this, &frmDictation::written);
     connect(lstJudged, &QListWidget::itemChanged, this, [this](QListWidgetItem *row) {
         Events::run([&] { judgedChanged(row); });
+    });
+    connect(lstJudged, &QListWidget::currentRowChanged, this, [this](int row) {
+        Events::run([&] { showJudgedDrawing(row); });
     });
     const auto key = [this](QKeySequence sequence, QPushButton *target) {
         auto *shortcut = new QShortcut(sequence, this);
@@ -162,6 +173,8 @@ void frmDictation::cmdStart_Click()
     m_onGrid = chkWriteOnGrid->isChecked();
     m_run->setKeepMarks(m_onGrid);
     lstJudged->clear();
+    m_written.clear();
+    picMissed->clear();
     lblJudged->clear();
     ask();
 }
@@ -214,7 +227,7 @@ void frmDictation::written()
     m_study.StopSpeakCommand();
     m_run->reveal();
     m_run->mark(session.rightInDictation());
-    addJudged(asked, missed);
+    addJudged(asked, missed, session);  // a copy: the grid starts the next character
     ask();
 }
 
@@ -232,15 +245,26 @@ QString frmDictation::judgedText(int i, const QList<int> &missedStrokes) const
     return text;
 }
 
-void frmDictation::addJudged(int i, const QList<int> &missedStrokes)
+void frmDictation::addJudged(int i, const QList<int> &missedStrokes, std::optional<WritingSession> written)
 {
     const QSignalBlocker block(lstJudged);
     auto *row = new QListWidgetItem(judgedText(i, missedStrokes), lstJudged);
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(m_run->markAt(i).value_or(false) ? Qt::Checked : Qt::Unchecked);
     row->setData(Qt::UserRole, QVariant::fromValue(missedStrokes));
+    m_written.push_back(std::move(written));
+    lstJudged->setCurrentItem(row);
     lstJudged->scrollToItem(row);
     lblJudged->setText(QStringLiteral("上一个：") + row->text());
+    showJudgedDrawing(lstJudged->row(row));
+}
+
+void frmDictation::showJudgedDrawing(int row)
+{
+    if (row >= 0 && std::size_t(row) < m_written.size() && m_written[std::size_t(row)])
+        picMissed->showWritten(*m_written[std::size_t(row)]);
+    else
+        picMissed->clear();  // marked by the parent: nothing was written
 }
 
 void frmDictation::judgedChanged(QListWidgetItem *row)
@@ -280,6 +304,8 @@ void frmDictation::finish()
     Windows::showModal(&result);
     m_run.reset();
     lstJudged->clear();
+    m_written.clear();
+    picMissed->clear();
     lblJudged->clear();
     showState();
     hide();
@@ -313,6 +339,7 @@ void frmDictation::showState()
     cmdEnd->setEnabled(true);
     writingGrid->setVisible(running && m_gridCard);
     lstJudged->setVisible(m_run && m_onGrid);
+    picMissed->setVisible(m_run && m_onGrid && !m_written.empty());
     if (!m_run) {
         lblProgress->setText(QStringLiteral("选好内容后按“开始”。"));
         lblCard->clear();

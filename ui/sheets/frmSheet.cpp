@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,10 +43,8 @@ frmSheet::frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCode
 {
     setObjectName(QStringLiteral("frmSheet"));
     setWindowTitle(QStringLiteral("练习纸"));
-    chooseFile = [](QWidget *owner) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("保存为PDF"),
-                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                            QStringLiteral("PDF (*.pdf)"));
+    chooseFile = [](QWidget *owner, const QString &proposed) {
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("保存为PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
     };
     m_ink = Colors::fromBgr(AppSettings{}.CardForeColor);
     m_grid = Colors::fromBgr(AppSettings{}.GridColor);
@@ -236,14 +235,19 @@ void frmSheet::savePdf()
     PracticeSheet sheet({}, QString());
     if (!readSheet(sheet))
         return;
-    QString path = chooseFile(this);
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QString path = chooseFile(this, documents.filePath(sheet.pdfFileName()));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
-    if (!sheet.savePdf(path, &error))
+    if (!sheet.savePdf(path, &error)) {
         msgBox(QStringLiteral("无法保存：") + error, Program::title(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    msgBox(QStringLiteral("已保存到 ") + QDir::toNativeSeparators(path), Program::title(), MsgButtons::Ok,
+           MsgIcon::Information);
 }
 
 }  // namespace zilumo

@@ -45,8 +45,9 @@ public:
     // empty optional-like sheet (no entries) when nothing is selected.
     PracticeSheet sheet() const;
 
-    // Asks for the PDF file name; tests replace it.
-    std::function<QString(QWidget *)> chooseFile;
+    // Asks for the PDF file name, proposing a path (the documents folder and
+    // PracticeSheet::pdfFileName); tests replace it.
+    std::function<QString(QWidget *, const QString &proposed)> chooseFile;
 
 public Q_SLOTS:
     void preview();
