@@ -166,16 +166,29 @@ public:
                  << QString::number(s.at.x()) << QString::number(s.at.y());
         args << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mouseup") << QStringLiteral("1");
         m_verdict.reset();
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), args);
-        QEventLoop loop;
-        QObject::connect(&xdotool, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&xdotool, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
-            QTextStream(stderr) << "zilumo-write-pointer: xdotool failed: " << xdotool.errorString() << "\n";
-            m_failed = true;
-            return std::nullopt;
+        // A failed xdotool (seen once in a thousand strokes on a busy
+        // machine) is tried again once before the run stops.
+        for (int attempt = 0;; ++attempt) {
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"), args);
+            QEventLoop loop;
+            QObject::connect(&xdotool, &QProcess::finished, &loop, &QEventLoop::quit);
+            QObject::connect(&xdotool, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
+                break;
+            QTextStream(stderr) << "zilumo-write-pointer: xdotool failed (" << xdotool.exitCode() << "): "
+                                << xdotool.readAllStandardError() << "\n";
+            if (attempt == 1) {
+                m_failed = true;
+                return std::nullopt;
+            }
+            m_verdict.reset();
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_verdict.reset();
         }
         // The release reaches the surface through the X server: wait for it.
         QElapsedTimer clock;
@@ -337,13 +350,17 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     Driver driver(surface, seed, verbose);
-    for (const QString &c : characters)
-        driver.character(c);
-    if (driver.failed())
-        return 1;
     QTextStream out(stdout);
     out << "seed " << seed << ", grid " << face + 1 << " px, pointer samples every " << SampleSeconds * 1000
         << " ms\n";
+    for (qsizetype i = 0; i < characters.size() && !driver.failed(); ++i) {
+        driver.character(characters[i]);
+        if ((i + 1) % 10 == 0 && i + 1 < characters.size()) {
+            out << "after " << i + 1 << " characters:\n";
+            driver.report(out);
+            out.flush();
+        }
+    }
     driver.report(out);
-    return 0;
+    return driver.failed() ? 1 : 0;
 }
