@@ -9,7 +9,8 @@
 # The characters are the first COUNT (default 100) of the 写字表 of grades
 # 1 and 2 in data/library.tsv, in the books' order. Xvfb and xdotool come
 # with tools/dev.sh's packages. Not part of the test suite: it needs an X
-# server and takes a quarter of an hour for 100 characters.
+# server and moves the pointer in real time (about half an hour for 100
+# characters).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -112,7 +112,9 @@ public:
             const QPointF onPath = even[i] + (even[i + 1] - even[i]) * within;
             const QPointF shake(tremor * std::sin(2 * M_PI * tremorHz * t + tremorPhase) + normal(0.3),
                                 tremor * std::cos(2 * M_PI * tremorHz * 1.1 * t + tremorPhase) + normal(0.3));
-            const QPoint pixel = (onPath + shake).toPoint();
+            // The screen's edge stops the pointer.
+            const QPoint raw = (onPath + shake).toPoint();
+            const QPoint pixel(std::max(0, raw.x()), std::max(0, raw.y()));
             waited += samples.isEmpty() ? 0 : SampleSeconds;
             if (samples.isEmpty() || pixel != samples.last().at) {
                 samples << Sample{pixel, waited};
