@@ -61,6 +61,11 @@ QFont itemFont(int itemType)
 {
     const bool character = !(itemType == 0 || itemType == 2);
     QFont font(character ? QStringLiteral("楷体_GB2312") : QStringLiteral("华文细黑"));
+    // The 楷体 that stands for the card's face comes next, so that whatever
+    // draws a character (the card, a practice sheet, a PDF) gets the same
+    // hand, with or without the substitutions installed.
+    if (character)
+        font.setFamilies({QStringLiteral("楷体_GB2312"), QString::fromLatin1(KaiFamily)});
     // Independent of the screen's resolution, so that 210 points fill the
     // 4200-twip square.
     font.setPixelSize(qMax(1, Twips::pointsToPixels(character ? 210 : 90)));
@@ -76,7 +81,7 @@ QFont itemFont(int itemType, qreal pixelSize)
 
 void installFontSubstitutions()
 {
-    const QString kai = QStringLiteral("AR PL KaitiM GB");
+    const QString kai = QString::fromLatin1(KaiFamily);
     QFont::insertSubstitution(QStringLiteral("楷体_GB2312"), kai);
     QFont::insertSubstitution(QStringLiteral("华文行楷"), kai);
     QFont::insertSubstitution(QStringLiteral("华文新魏"), kai);

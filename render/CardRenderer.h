@@ -47,6 +47,10 @@ inline constexpr const char *PinyinFamily = "Andika";
 // text are still drawn in chinese's family.
 QFont pinyinFont(const QFont &chinese);
 
+// The 楷体 installed here that stands for the card's "楷体_GB2312" (and its
+// other brush faces): every character drawn in the card's hand is drawn in it.
+inline constexpr const char *KaiFamily = "AR PL KaitiM GB";
+
 // The font of the item: "楷体_GB2312" 210 points for Type 1, "华文细黑" 90
 // points otherwise (in the pinyin font, with "华文细黑" for any Chinese
 // characters), sized in pixels at the natural size.

@@ -45,6 +45,19 @@ QString PracticeSheet::headerText() const
     return m_title + QStringLiteral("　　") + m_date.toString(QStringLiteral("yyyy年M月d日"));
 }
 
+QString PracticeSheet::pdfFileName() const
+{
+    QString name = m_title.simplified();
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = u'_';
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("练习字帖");
+    return name + u' ' + m_date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+}
+
 void PracticeSheet::paintPage(QPainter &painter, int page, qreal k) const
 {
     painter.save();

@@ -40,6 +40,10 @@ public:
     int pageCount() const { return m_layout.pageCount(int(m_entries.size())); }
     // The header line: the title and the date.
     QString headerText() const;
+    // The file name proposed for the sheet as PDF: its title and its day,
+    // "一年级上学期 第1单元 第5课 写字表 2026-12-14.pdf"; a character a file
+    // name may not hold (a lesson title is the library's text) becomes "_".
+    QString pdfFileName() const;
 
     // Paints one page onto a painter whose device is dotsPerMm dots a
     // millimetre, the page's top left at the origin.

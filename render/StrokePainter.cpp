@@ -67,4 +67,22 @@ void draw(QPainter &painter, const CharacterStrokes &strokes, const QRectF &box,
     painter.restore();
 }
 
+void drawStrokes(QPainter &painter, const CharacterStrokes &strokes, const QRectF &box, const QList<int> &which,
+                 const QColor &colour)
+{
+    QPainterPath chosen;
+    for (const int k : which)
+        if (k >= 0 && k < strokes.count())
+            chosen.addPath(strokes.outlines[k]);
+    if (chosen.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setTransform(StrokeData::transformTo(box), true);
+    painter.setBrush(colour);
+    painter.drawPath(chosen);
+    painter.restore();
+}
+
 }  // namespace zilumo::StrokePainter

@@ -8,6 +8,7 @@ WritingSession::WritingSession(const QString &character, const StrokeData &data)
     : m_character(character), m_judge(data.strokes(character))
 {
     m_misses.fill(0, m_judge.strokeCount());
+    m_refused.resize(m_judge.strokeCount());
 }
 
 StrokeJudge::Verdict WritingSession::write(const QPolygonF &stroke)
@@ -15,8 +16,10 @@ StrokeJudge::Verdict WritingSession::write(const QPolygonF &stroke)
     const StrokeJudge::Verdict verdict = m_judge.judge(m_accepted, stroke);
     if (verdict.accepted)
         m_accepted << stroke;
-    else if (verdict.fault != StrokeJudge::Fault::Complete)
+    else if (verdict.fault != StrokeJudge::Fault::Complete) {
         ++m_misses[verdict.stroke];
+        m_refused[verdict.stroke] = stroke;
+    }
     return verdict;
 }
 

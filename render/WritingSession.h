@@ -56,6 +56,9 @@ public:
     bool neededHint() const;
     // The strokes (0-based) missed at least once before they were written.
     QList<int> missedStrokes() const;
+    // The child's last refused try at stroke k (empty when k was never
+    // missed), in the grid's unit square: what the child wrote in its place.
+    QPolygonF lastRefusal(int k) const { return m_refused.value(k); }
     // A dictation's verdict: right when every stroke was accepted and at most
     // one stroke needed a second try (one miss in all).
     bool rightInDictation() const { return isComplete() && result().misses <= 1; }
@@ -67,6 +70,7 @@ private:
     StrokeJudge m_judge;
     QList<QPolygonF> m_accepted;
     QList<int> m_misses;
+    QList<QPolygonF> m_refused;  // the last refused try at each stroke
 };
 
 }  // namespace zilumo

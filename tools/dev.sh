@@ -18,7 +18,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
   libsqlcipher-dev sqlcipher
   libespeak-ng-dev espeak-ng-data espeak-ng libsoxr-dev
   pulseaudio pulseaudio-utils
@@ -27,6 +27,7 @@ packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream librsvg2-bin
   poppler-utils
+  xvfb xdotool
 )
 
 install_packages() {

@@ -27,7 +27,7 @@ echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 [[ $(dpkg-deb -f "$deb" Package) == zilumo ]] || fail "package name"
 [[ $(dpkg-deb -f "$deb" Version) == 1.0.66 ]] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins libsqlcipher0 \
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins qt6-translations-l10n libsqlcipher0 \
          libespeak-ng1 espeak-ng-data libsoxr0 fonts-arphic-gkai00mp fonts-arphic-gbsn00lp fonts-noto-cjk fonts-sil-andika; do
   [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
 done

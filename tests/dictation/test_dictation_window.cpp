@@ -13,6 +13,7 @@
 #include "ui/dictation/frmDictation.h"
 #include "ui/dictation/frmProgress.h"
 #include "ui/sheets/frmSheet.h"
+#include "ui/writing/MissedStrokesView.h"
 #include "ui/writing/WritingSurface.h"
 
 #include <QApplication>
@@ -21,7 +22,10 @@
 #include <QMouseEvent>
 #include <QDialog>
 #include <QListWidget>
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -105,6 +109,14 @@ QStringList coveredParts(QWidget &window)
     return covered;
 }
 
+// The middle point of the character's stroke k in a grid's square.
+QPoint strokeMiddle(const QString &character, int k, const QRectF &box)
+{
+    const QPolygonF median = StrokeData::shipped().strokes(character).medians.at(k);
+    const QPointF p = median.at(median.size() / 2);
+    return (box.topLeft() + QPointF(p.x() / 1024.0, (900.0 - p.y()) / 1024.0) * box.width()).toPoint();
+}
+
 QPushButton *buttonNamed(const QWidget &window, const QString &accessibleName)
 {
     for (QPushButton *b : window.findChildren<QPushButton *>()) {
@@ -168,7 +180,7 @@ private Q_SLOTS:
 
         // Esc ends early: the summary, its practice sheet of the misses, then
         // the misses become 难字.
-        QString title, score, sheetButtonName, sheetTitle, sheetCharacters;
+        QString title, score, sheetButtonName, sheetTitle, sheetCharacters, proposedPdf;
         bool sheetButtonEnabled = false, missesChosen = false;
         QStringList misses;
         QTemporaryDir pdfFolder;
@@ -181,6 +193,10 @@ private Q_SLOTS:
                 for (const SheetEntry &entry : practice.entries())
                     sheetCharacters += entry.character + entry.pinyin;
                 test::FileAnswers files({pdf});
+                files.answer = [&] {
+                    proposedPdf = QFileInfo(files.last.start).fileName();
+                    return pdf;
+                };
                 test::control<QPushButton>(*sheet, "cmdSavePdf")->click();
                 return int(QDialog::Rejected);
             }
@@ -209,6 +225,12 @@ private Q_SLOTS:
         QVERIFY2(sheetTitle.startsWith(QStringLiteral("一年级上学期 第6单元")) && sheetTitle.contains(QStringLiteral("听写错字")),
                  qPrintable(sheetTitle));
         QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY2(proposedPdf.endsWith(QStringLiteral(" 听写错字 ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf")),
+                 qPrintable(proposedPdf));
+        QVERIFY2(proposedPdf.startsWith(QStringLiteral("一年级上学期")), qPrintable(proposedPdf));
+        QCOMPARE(w.boxes.boxes().size(), 1);  // the save confirmed
+        QCOMPARE(w.boxes.boxes().first().text, QStringLiteral("已保存到 ") + QDir::toNativeSeparators(pdf));
+        w.boxes.clear();
         QVERIFY(!dictation->isVisible());
         QCOMPARE(session.learning().markCount(), 3);  // 错, 对 and the 难字 mark
         QVERIFY(coveredParts(*w.window).isEmpty());
@@ -265,6 +287,29 @@ private Q_SLOTS:
         QCOMPARE(test::control<QLineEdit>(*dictation, "txtPrompt")->text(), QStringLiteral("小"));
         writeOnGrid(*grid, QStringLiteral("小"), {1, 1});  // two strokes needed a second try
         QVERIFY2(judged->text().contains(QStringLiteral("小 xiǎo：错（第 1、2 笔写错过）")), qPrintable(judged->text()));
+
+        // The strokes that went wrong are drawn: 小's first two strokes in the
+        // warning colour, its third in ink; beside them the child's
+        // backwards tries in red.
+        auto *drawing = test::control<MissedStrokesView>(*dictation, "picMissed");
+        QVERIFY(drawing->isVisible());
+        QCOMPARE(drawing->character(), QStringLiteral("小"));
+        QCOMPARE(drawing->missed(), (QList<int>{0, 1}));
+        QVERIFY(drawing->toolTip().contains(QStringLiteral("第 1、2 笔")));
+        const QImage picture = drawing->grab().toImage();
+        const auto colourAt = [&](int k, const QRectF &box) {
+            return picture.pixelColor(strokeMiddle(QStringLiteral("小"), k, box));
+        };
+        // Antialiased edges blend the colours a little.
+        const auto warning = [](const QColor &c) { return c.red() > 200 && c.green() > 100 && c.green() < 180 && c.blue() < 80; };
+        const auto red = [](const QColor &c) { return c.red() > 150 && c.green() < 120 && c.blue() < 120; };
+        for (const int k : {0, 1}) {
+            QVERIFY2(warning(colourAt(k, drawing->glyphRect())), qPrintable(colourAt(k, drawing->glyphRect()).name()));
+            QVERIFY2(red(colourAt(k, drawing->writtenRect())), qPrintable(colourAt(k, drawing->writtenRect()).name()));
+        }
+        QVERIFY(colourAt(2, drawing->glyphRect()).lightness() < 40);  // in ink
+        QVERIFY(!red(colourAt(2, drawing->writtenRect())));              // not written wrong
+        QVERIFY(colourAt(2, drawing->writtenRect()).lightness() > 150); // only pale
         writeOnGrid(*grid, QStringLiteral("长"), {1, 0, 0, 0});  // one second try is forgiven
         QVERIFY(dictation->isVisible());  // waits for the parent
         QVERIFY(!grid->isVisible());
@@ -275,6 +320,11 @@ private Q_SLOTS:
         QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
         QCOMPARE(list->item(2)->checkState(), Qt::Checked);
         QVERIFY(list->item(2)->text().contains(QStringLiteral("第 1 笔")));
+        QCOMPARE(drawing->character(), QStringLiteral("长"));
+        QCOMPARE(drawing->missed(), (QList<int>{0}));
+        list->setCurrentRow(0);  // a row chosen shows its character
+        QCOMPARE(drawing->character(), QStringLiteral("大"));
+        QVERIFY(drawing->missed().isEmpty());
         QCOMPARE(session.learning().markCount(), 0);  // nothing stored before 结束
         list->item(2)->setCheckState(Qt::Unchecked);  // the parent sees 长 wrong
         QVERIFY(list->item(2)->text().contains(QStringLiteral("长 zhǎng：错")));

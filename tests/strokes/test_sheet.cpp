@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDate>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -197,8 +198,31 @@ private Q_SLOTS:
         }
     }
 
+    // The PDF name proposed: the title and the day; a title from the
+    // library cannot lead the name out of its folder or hold what a file
+    // name may not.
+    void pdfFileName_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lesson") << "一年级上学期 第1单元 第5课 写字表" << "一年级上学期 第1单元 第5课 写字表 2026-12-14.pdf";
+        QTest::newRow("dictation") << "二年级下学期 全部单元 听写错字" << "二年级下学期 全部单元 听写错字 2026-12-14.pdf";
+        QTest::newRow("separators") << "../识字1/2: 小\"猫\"?" << "_识字1_2_ 小_猫__ 2026-12-14.pdf";
+        QTest::newRow("control and spaces") << "  天\t地\n人  " << "天 地 人 2026-12-14.pdf";
+        QTest::newRow("empty") << "" << "练习字帖 2026-12-14.pdf";
+    }
+
+    void pdfFileName()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        const PracticeSheet sheet({{QStringLiteral("天"), QStringLiteral("tiān")}}, title, {}, QDate(2026, 12, 14));
+        QCOMPARE(sheet.pdfFileName(), name);
+    }
+
     // The pinyin above each row is drawn in the one pinyin font; the
-    // characters are not.
+    // characters in the card's 楷体, the same face as the card's (this test
+    // installs no font substitutions, as a tool might not).
     void pinyinInThePinyinFont()
     {
         const PracticeSheet sheet({{QStringLiteral("绿"), QStringLiteral("lǜ")}, {QStringLiteral("长"), QStringLiteral("zhǎng")}},
@@ -208,16 +232,20 @@ private Q_SLOTS:
         sheet.paintPage(painter, 0, 300 / 25.4);
         painter.end();
         QStringList pinyin;
+        QStringList characters;
         for (const auto &[text, font] : device.texts) {
             if (text == QStringLiteral("lǜ") || text == QStringLiteral("zhǎng")) {
                 pinyin << text;
                 QCOMPARE(font.families().value(0), QString::fromLatin1(CardRenderer::PinyinFamily));
                 QCOMPARE(QFontInfo(font).family(), QString::fromLatin1(CardRenderer::PinyinFamily));
-            } else if (text == QStringLiteral("绿")) {
-                QVERIFY(QFontInfo(font).family() != QString::fromLatin1(CardRenderer::PinyinFamily));
+            } else if (text == QStringLiteral("绿") || text == QStringLiteral("长")) {
+                characters << text;
+                QCOMPARE(QFontInfo(font).family(), QFontInfo(CardRenderer::itemFont(1)).family());
+                QCOMPARE(QFontInfo(font).family(), QString::fromLatin1(CardRenderer::KaiFamily));
             }
         }
         QCOMPARE(pinyin, (QStringList{QStringLiteral("lǜ"), QStringLiteral("zhǎng")}));
+        QCOMPARE(characters.size(), 2 * (1 + SheetOptions{}.traceCopies));
     }
 
     // The command writes the 17-character lesson on two A4 pages; the first

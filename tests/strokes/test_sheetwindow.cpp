@@ -7,11 +7,14 @@
 #include "ui/sheets/frmSheet.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -50,8 +53,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("characters");
         QTest::addColumn<QString>("title");
         QTest::newRow("selection") << int(frmSheet::Scope::Selection) << 18 << "一年级上学期 第1单元 识字2";
-        QTest::newRow("lesson") << int(frmSheet::Scope::Lesson) << 17 << "识字2 写字表";
-        QTest::newRow("difficult") << int(frmSheet::Scope::Difficult) << 3 << "全部单元 难字";
+        QTest::newRow("lesson") << int(frmSheet::Scope::Lesson) << 17 << "一年级上学期 第1单元 识字2 写字表";
+        QTest::newRow("difficult") << int(frmSheet::Scope::Difficult) << 3 << "一年级上学期 全部单元 难字";
     }
 
     void savesEachScopeAsPdf()
@@ -68,7 +71,15 @@ private Q_SLOTS:
         const QString path = m_folder.file(QStringLiteral("scope%1").arg(scope));
         test::FileAnswers files({path});
         w->findChild<QPushButton *>(QStringLiteral("cmdSavePdf"))->click();
-        QVERIFY(boxes.boxes().isEmpty());
+        // The name proposed: the title and the day, in the documents folder.
+        const QString proposed = files.last.start;
+        QCOMPARE(QFileInfo(proposed).fileName(),
+                 title + QDate::currentDate().toString(QStringLiteral(" yyyy-MM-dd")) + QStringLiteral(".pdf"));
+        QCOMPARE(QFileInfo(proposed).absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        // The save is confirmed with the path.
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().first().text, QStringLiteral("已保存到 ") + QDir::toNativeSeparators(path + QStringLiteral(".pdf")));
         QFile pdf(path + QStringLiteral(".pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.readAll().startsWith("%PDF"));

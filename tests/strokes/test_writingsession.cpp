@@ -43,6 +43,10 @@ private Q_SLOTS:
         QVERIFY(!session.hint());
         QVERIFY(!session.write(judge.median(3)).accepted);  // out of order
         QVERIFY(session.write(judge.median(2)).accepted);
+        // The last refused try at each missed stroke is kept to be shown.
+        QCOMPARE(session.lastRefusal(1), backwards(judge.median(1)));
+        QCOMPARE(session.lastRefusal(2), judge.median(3));
+        QVERIFY(session.lastRefusal(0).isEmpty());
         QVERIFY(session.write(judge.median(3)).accepted);
         QVERIFY(session.isComplete());
         QCOMPARE(session.missesAt(0), 0);

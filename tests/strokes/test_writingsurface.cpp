@@ -100,6 +100,49 @@ private Q_SLOTS:
         QCOMPARE(completed.at(0), (QVariantList{2, 1}));
     }
 
+    // A refused stroke is drawn in red and fades; after three misses on the
+    // same stroke a red dot marks where it starts and an arrow its way, and
+    // both go once it is written.
+    void refusedFlashAndHintAreDrawn()
+    {
+        WritingSurface surface;
+        surface.resize(300, 300);
+        surface.setMode(WritingSurface::Mode::Memory);
+        surface.setColors(Qt::white, Qt::black, QColor(230, 230, 230));
+        QVERIFY(surface.setCharacter(QStringLiteral("十")));
+        const auto write = [&](const QList<QPointF> &points) {
+            sendMouse(surface, QEvent::MouseButtonPress, points.first(), Qt::LeftButton, Qt::LeftButton);
+            for (const QPointF &p : points.mid(1))
+                sendMouse(surface, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+            sendMouse(surface, QEvent::MouseButtonRelease, points.last(), Qt::LeftButton, Qt::NoButton);
+        };
+        const auto isRed = [](const QColor &c) { return c.red() > 150 && c.green() < 110 && c.blue() < 110; };
+        const QList<QPointF> back = onSurface(surface, 0, true);
+        const QPointF start = onSurface(surface, 0).first();
+        const QPointF middle = back.at(back.size() / 2);
+        write(back);
+        QVERIFY(surface.isFlashing());
+        QVERIFY(isRed(surface.grab().toImage().pixelColor(middle.toPoint())));
+        QVERIFY(!surface.session()->hint());
+        QTRY_VERIFY_WITH_TIMEOUT(!surface.isFlashing(), WritingSurface::FadeMs * 5);
+        QCOMPARE(surface.grab().toImage().pixelColor(middle.toPoint()), QColor(Qt::white));
+
+        write(back);
+        write(back);
+        QVERIFY(surface.session()->hint());
+        QTRY_VERIFY_WITH_TIMEOUT(!surface.isFlashing(), WritingSurface::FadeMs * 5);
+        QVERIFY(isRed(surface.grab().toImage().pixelColor(start.toPoint())));
+        // The arrow points the stroke's way (一: to the right).
+        const QPointF direction = surface.session()->hint()->direction;
+        QVERIFY(direction.x() > 0.9);
+        const QPointF ahead = start + direction * 0.08 * surface.gridRect().width();
+        QVERIFY(isRed(surface.grab().toImage().pixelColor(ahead.toPoint())));
+
+        write(onSurface(surface, 0));
+        QVERIFY(!surface.session()->hint());
+        QVERIFY(!isRed(surface.grab().toImage().pixelColor(start.toPoint())));
+    }
+
     // 描红 shows the character pale before anything is written; Esc asks to
     // leave; a character without strokes leaves an empty grid.
     void traceEscapeAndNoStrokes()

@@ -6,6 +6,7 @@
 #include "library/LibraryChoice.h"
 #include "library/Package.h"
 #include "ui/app/QtMessageBox.h"
+#include "ui/app/QtTranslations.h"
 #include "ui/app/Start.h"
 #include "ui/app/Windows.h"
 #include "ui/app/StudyShell.h"
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zilumo.Zilumo"),
                                                  QIcon(QStringLiteral(":/icons/zilumo.png"))));
     zilumo::Windows::installFontSubstitutions();
+    if (zilumo::QtTranslations::install(app).isEmpty())
+        std::fputs("zilumo：Qt 的中文翻译没有安装，对话框的按钮会是英文。\n", stderr);
     zilumo::setMessageBoxHandler(&zilumo::showQtMessageBox);
     // The data folder: beside a portable program, else the user's data folder
     // with the shipped library copied into it on first use.

@@ -11,6 +11,7 @@
 #include "ui/app/Windows.h"
 #include "ui/sheets/frmSheet.h"
 #include "ui/app/StudyWindow.h"
+#include "ui/writing/MissedStrokesView.h"
 #include "ui/writing/WritingSurface.h"
 
 #include <QCheckBox>
@@ -93,6 +94,10 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     lstJudged->setFocusPolicy(Qt::NoFocus);
     lstJudged->setMaximumWidth(240);
     lstJudged->hide();
+    picMissed = new MissedStrokesView(this);
+    picMissed->setObjectName(QStringLiteral("picMissed"));
+    picMissed->setMaximumWidth(240);
+    picMissed->hide();
 
     cmdReveal = button(this, QStringLiteral("cmdReveal"), QStringLiteral("显示"), QStringLiteral("显示生字（空格键）"));
     cmdRight = button(this, QStringLiteral("cmdRight"), QStringLiteral("对"), QStringLiteral("写对了（Y 键）"));
@@ -115,7 +120,10 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     auto *cardRow = new QHBoxLayout;
     cardRow->addWidget(lblCard, 1);
     cardRow->addWidget(writingGrid, 1);
-    cardRow->addWidget(lstJudged);
+    auto *judgedColumn = new QVBoxLayout;
+    judgedColumn->addWidget(lstJudged, 1);
+    judgedColumn->addWidget(picMissed);
+    cardRow->addLayout(judgedColumn);
     layout->addLayout(cardRow, 1);
     layout->addWidget(lblJudged);
     layout->addLayout(buttons);
@@ -128,6 +136,7 @@ frmDictation::frmDictation(StudyWindow &study, QWidget *parent) : QWidget(parent
     Events::connect(cmdEnd, &QPushButton::clicked, this, &frmDictation::cmdEnd_Click);
     Events::connect(writingGrid, &WritingSurface::completed, this, &frmDictation::written);
     Events::connectWithArguments(lstJudged, &QListWidget::itemChanged, this, &frmDictation::judgedChanged);
+    Events::connectWithArguments(lstJudged, &QListWidget::currentRowChanged, this, &frmDictation::showJudgedDrawing);
     const auto key = [this](QKeySequence sequence, QPushButton *target) {
         auto *shortcut = new QShortcut(sequence, this);
         Events::connect(shortcut, &QShortcut::activated, target, [target] {
@@ -169,6 +178,8 @@ void frmDictation::cmdStart_Click()
     m_onGrid = chkWriteOnGrid->isChecked();
     m_run->setKeepMarks(m_onGrid);
     lstJudged->clear();
+    m_written.clear();
+    picMissed->clear();
     lblJudged->clear();
     Q_EMIT started();
     ask();
@@ -222,7 +233,7 @@ void frmDictation::written()
     m_study.StopSpeakCommand();
     m_run->reveal();
     m_run->mark(session.rightInDictation());
-    addJudged(asked, missed);
+    addJudged(asked, missed, session);  // a copy: the grid starts the next character
     ask();
 }
 
@@ -240,15 +251,26 @@ QString frmDictation::judgedText(int i, const QList<int> &missedStrokes) const
     return text;
 }
 
-void frmDictation::addJudged(int i, const QList<int> &missedStrokes)
+void frmDictation::addJudged(int i, const QList<int> &missedStrokes, std::optional<WritingSession> written)
 {
     const QSignalBlocker block(lstJudged);
     auto *row = new QListWidgetItem(judgedText(i, missedStrokes), lstJudged);
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(m_run->markAt(i).value_or(false) ? Qt::Checked : Qt::Unchecked);
     row->setData(Qt::UserRole, QVariant::fromValue(missedStrokes));
+    m_written.push_back(std::move(written));
+    lstJudged->setCurrentItem(row);
     lstJudged->scrollToItem(row);
     lblJudged->setText(QStringLiteral("上一个：") + row->text());
+    showJudgedDrawing(lstJudged->row(row));
+}
+
+void frmDictation::showJudgedDrawing(int row)
+{
+    if (row >= 0 && std::size_t(row) < m_written.size() && m_written[std::size_t(row)])
+        picMissed->showWritten(*m_written[std::size_t(row)]);
+    else
+        picMissed->clear();  // marked by the parent: nothing was written
 }
 
 void frmDictation::judgedChanged(QListWidgetItem *row)
@@ -288,6 +310,8 @@ void frmDictation::finish()
     Windows::showModal(&result);
     m_run.reset();
     lstJudged->clear();
+    m_written.clear();
+    picMissed->clear();
     lblJudged->clear();
     showState();
     hide();
@@ -322,6 +346,7 @@ void frmDictation::showState()
     m_revealKey->setEnabled(running);
     writingGrid->setVisible(running && m_gridCard);
     lstJudged->setVisible(m_run && m_onGrid);
+    picMissed->setVisible(m_run && m_onGrid && !m_written.empty());
     if (!m_run) {
         lblProgress->setText(QStringLiteral("选好内容后按“开始”。"));
         lblCard->clear();

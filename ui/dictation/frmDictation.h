@@ -1,11 +1,14 @@
 #pragma once
 
+#include "render/WritingSession.h"
 #include "study/DictationRun.h"
 
 #include <QDialog>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +21,7 @@ class QShortcut;
 
 namespace zilumo {
 
+class MissedStrokesView;
 class StudyWindow;
 class WritingSurface;
 
@@ -31,7 +35,9 @@ class WritingSurface;
 // and the program marks it from the stroke judge (WritingSession::
 // rightInDictation); the list beside it shows every character marked, with
 // the strokes that went wrong, and its ticks change a mark until 结束 stores
-// them. A character without stroke data is shown and marked by the parent.
+// them. Under the list the character last marked (or the one chosen in the
+// list) is drawn with the strokes that went wrong and what the child wrote
+// in their place (MissedStrokesView). A character without stroke data is shown and marked by the parent.
 //
 // Keys: Enter 开始 (the default button, in the Tab order after the options);
 // once started Space 显示, Y 对, N 错, R 再读; Esc 结束.
@@ -66,7 +72,8 @@ private:
     // The child finished the character on the grid: the program marks it.
     void written();
     // The list of marks (on the grid): the item asked at i, and a tick changed.
-    void addJudged(int i, const QList<int> &missedStrokes);
+    void addJudged(int i, const QList<int> &missedStrokes, std::optional<WritingSession> written = {});
+    void showJudgedDrawing(int row);
     void judgedChanged(QListWidgetItem *row);
     QString judgedText(int i, const QList<int> &missedStrokes) const;
 
@@ -74,6 +81,7 @@ private:
     std::unique_ptr<DictationRun> m_run;
     bool m_onGrid = false;     // this run is written on the grid and marked by the program
     bool m_gridCard = false;   // the card asked can be written on the grid
+    std::vector<std::optional<WritingSession>> m_written;  // per row of lstJudged, as the child wrote it
 
     QComboBox *cboSource = nullptr;
     QCheckBox *chkShuffle = nullptr;
@@ -82,6 +90,7 @@ private:
     WritingSurface *writingGrid = nullptr;
     QLabel *lblJudged = nullptr;
     QListWidget *lstJudged = nullptr;
+    MissedStrokesView *picMissed = nullptr;
     QPushButton *cmdStart = nullptr;
     QLabel *lblProgress = nullptr;
     QLabel *lblCard = nullptr;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,16 +233,18 @@ void frmSheet::savePdf()
     PracticeSheet sheet({}, QString());
     if (!readSheet(sheet))
         return;
-    QString path = FileDialogs::ask(this, {FileDialogs::Request::Kind::Save, QStringLiteral("保存为PDF"),
-                                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                           QStringLiteral("PDF (*.pdf)")});
+#include <QDir>
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
-    if (!sheet.savePdf(path, &error))
+    if (!sheet.savePdf(path, &error)) {
         msgBox(QStringLiteral("无法保存：") + error, Program::title(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    msgBox(QStringLiteral("已保存到 ") + QDir::toNativeSeparators(path), Program::title(), MsgButtons::Ok,
+           MsgIcon::Information);
 }
 
 }  // namespace zilumo

@@ -93,7 +93,18 @@ void WritingSurface::extend(const QPointF &at, qreal pressure)
         return;
     m_ink << toGrid(at);
     m_pressures << pressure;
-    update();
+    // Only the new segment is painted again: the ink of a long stroke costs
+    // no more than that of a short one.
+    update(segmentRect(m_ink, m_ink.size() - 1));
+}
+
+QRect WritingSurface::segmentRect(const QPolygonF &points, qsizetype i) const
+{
+    const QRectF box = gridRect();
+    const QPointF a = box.topLeft() + points.at(std::max<qsizetype>(0, i - 1)) * box.width();
+    const QPointF b = box.topLeft() + points.at(i) * box.width();
+    const qreal reach = InkWidth * box.width() / 2 + 2;  // half the widest pen and the antialiased edge
+    return QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach).toAlignedRect();
 }
 
 void WritingSurface::finish()
@@ -212,8 +223,9 @@ void WritingSurface::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void WritingSurface::paintEvent(QPaintEvent *)
+void WritingSurface::paintEvent(QPaintEvent *event)
 {
+    const QRect dirty = event->rect();
     QPainter painter(this);
     painter.fillRect(rect(), m_back);
     const QRectF box = gridRect();
@@ -226,8 +238,11 @@ void WritingSurface::paintEvent(QPaintEvent *)
     pale.setAlphaF(0.18f);
     StrokePainter::draw(painter, m_strokes, box, m_session->acceptedCount(), 0, m_inkColor,
                         m_mode == Mode::Trace ? pale : QColor());
+    // Only the segments in the part painted again.
     const auto line = [&](const QPolygonF &points, const QList<qreal> &pressures, const QColor &colour) {
         for (qsizetype i = 1; i < points.size(); ++i) {
+            if (!segmentRect(points, i).intersects(dirty))
+                continue;
             const qreal pressure = i < pressures.size() ? pressures[i] : 1;
             painter.setPen(QPen(colour, std::max<qreal>(1, InkWidth * box.width() * (0.4 + 0.6 * pressure)),
                                 Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

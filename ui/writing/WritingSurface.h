@@ -68,6 +68,9 @@ protected:
 
 private:
     QPointF toGrid(const QPointF &widgetPoint) const;
+    // The widget's pixels that segment i of a line in grid units (from point
+    // i - 1 to i) may touch.
+    QRect segmentRect(const QPolygonF &points, qsizetype i) const;
     void begin(const QPointF &at, qreal pressure);
     void extend(const QPointF &at, qreal pressure);
     void finish();
