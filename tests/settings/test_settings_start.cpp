@@ -193,8 +193,8 @@ void TestSettingsStart::freshStartShowsTheWholeCard()
     QVERIFY(window);
     for (const auto &[box, text] : {std::pair{"chkPhrase", "txtPhrase"}, std::pair{"chkSentence", "txtSentence"},
                                     std::pair{"chkSameW", "txtSame"}}) {
-        QVERIFY2(test::control<CheckBox>(*window, box)->value() == 1, box);
-        QVERIFY2(test::control<QWidget>(*window, text)->isVisibleTo(window.get()), text);
+        QVERIFY2(test::control<CheckBox>(*window->widget(), box)->value() == 1, box);
+        QVERIFY2(test::control<QWidget>(*window->widget(), text)->isVisibleTo(window->widget()), text);
     }
 }
 
@@ -218,14 +218,14 @@ void TestSettingsStart::choicesAreKeptOnEnd()
     window->chooseFilter(StudyWindow::Filter::Grade, QStringLiteral("2"));
     window->chooseFilter(StudyWindow::Filter::Unit, QStringLiteral("2"));
     window->chooseFilter(StudyWindow::Filter::Lesson, QStringLiteral("4"));
-    test::control<CheckBox>(*window, "chkSameW")->setValue(0);
+    test::control<CheckBox>(*window->widget(), "chkSameW")->setValue(0);
     program.state.settings.CycleIntervalSec = 9;  // as the speed slider sets it
     program.state.settings.CardBackColor = 0x00FF00;  // picked, not saved
     program.state.settings.SpeechVolume = 40;
     if (byButton)
-        test::control<QPushButton>(*window, "cmdOK")->click();
+        test::control<QPushButton>(*window->widget(), "cmdOK")->click();
     else
-        window->close();
+        window->widget()->close();
     QVERIFY(program.ended);
     QVERIFY(program.boxes.boxes().isEmpty());
 

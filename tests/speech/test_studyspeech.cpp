@@ -66,13 +66,13 @@ private Q_SLOTS:
         MdlVar state;
         const std::unique_ptr<StudyShell> window(Start::Main(state));
         QVERIFY(window);
-        auto *sound = test::control<CheckBox>(*window, "ChkSound");
+        auto *sound = test::control<CheckBox>(*window->widget(), "ChkSound");
         QCOMPARE(state.VoiceReady, std::int16_t(0));
-        QVERIFY(!sound->isVisibleTo(window.get()));
+        QVERIFY(!sound->isVisibleTo(window->widget()));
         QCOMPARE(state.card.CurCharacter, QStringLiteral("长"));
 
         QTRY_COMPARE_WITH_TIMEOUT(state.VoiceReady, std::int16_t(1), 10000);
-        QVERIFY(sound->isVisibleTo(window.get()));
+        QVERIFY(sound->isVisibleTo(window->widget()));
         QCOMPARE(sound->value(), 1);
         QVERIFY(boxes.boxes().isEmpty());
         window->speech().releaseVoice();

@@ -233,7 +233,9 @@ void frmSheet::savePdf()
     PracticeSheet sheet({}, QString());
     if (!readSheet(sheet))
         return;
-#include <QDir>
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QString path = FileDialogs::ask(this, {FileDialogs::Request::Kind::Save, QStringLiteral("保存为PDF"),
+                                           documents.filePath(sheet.pdfFileName()), QStringLiteral("PDF (*.pdf)")});
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
