@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/LessonPlace.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,16 +12,6 @@ namespace zilumo {
 class Database;
 class Recordset;
 class FieldCodec;
-
-// What the filters have chosen; turned into a query by BuildSelectQuery.
-struct Selection {
-    std::int16_t SelGrade = 1;
-    QString SelTerm = QStringLiteral("上学期");
-    std::int16_t SelUnit = 1;          // -1 all units ("全部"), -2 no library ("没有字库")
-    QString SelLesson = QStringLiteral("1");  // "全部" all lessons, "-2" no library
-    std::int16_t TableMode = 2;        // 1 table 1, 2 table 2, 3 both
-    std::int16_t DifficultOnly = 0;    // 1 difficult characters only
-};
 
 // The card last shown.
 struct CharacterCard {
@@ -33,8 +25,8 @@ struct CharacterCard {
     std::int16_t CurDifficult = 0;
 };
 
-// The user's remembered choices besides the selection (the settings file holds
-// these and the selection).
+// The user's remembered choices besides the lesson choice (the settings file
+// holds these and the choice's place).
 struct AppSettings {
     // A fresh start shows the whole card: phrases, sentence, look-alikes.
     std::int16_t ShowPhrases = 1;
@@ -55,7 +47,7 @@ struct AppSettings {
 
 // The program-wide state: created once by Main and handed to the windows.
 struct MdlVar {
-    Selection selection;
+    LessonChoice choice;  // the lesson chosen; the settings file keeps its place
     CharacterCard card;
     AppSettings settings;
 

@@ -6,6 +6,8 @@
 #include "app/MdlVar.h"
 #include "app/Program.h"
 #include "app/RuntimeError.h"
+#include "library/LessonPlace.h"
+#include "library/MdlDba.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -180,17 +182,31 @@ private:
 
 constexpr std::int64_t MaxColor = 0xFFFFFF;
 
+// A place as the file's first line has always held it: the unit -1 for every
+// unit; -2 and the lesson "-2" marked "no library", which is every unit and
+// lesson.
+LessonPlace placeFromFile(std::int16_t grade, const QString &term, std::int16_t unit, const QString &lesson,
+                          std::int16_t table)
+{
+    LessonPlace place;
+    place.grade = grade;
+    place.term = termNumber(term);
+    place.unit = unit > 0 ? unit : 0;
+    place.lesson = lesson == QStringLiteral("-2") ? LessonPlace::EveryLesson : lesson;
+    place.table = table;
+    return place;
+}
+
 QByteArray settingsBytes(const MdlVar &state)
 {
-    const Selection &s = state.selection;
+    const QStringList place = settingsPlaceFields(state.choice.place);
     const AppSettings &a = state.settings;
     // A text's own quotation marks are doubled; a text without any is written
     // as it always was.
     const auto quoted = [](QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
     const QString crlf = QStringLiteral("\r\n");
     const QString text =
-        QStringList{QString::number(s.SelGrade), quoted(s.SelTerm), QString::number(s.SelUnit),
-                    quoted(s.SelLesson), QString::number(s.TableMode)}
+        QStringList{place[0], quoted(place[1]), place[2], quoted(place[3]), place[4]}
             .join(u',')
         + crlf
         + QStringList{QString::number(a.ShowPhrases), QString::number(a.ShowSentence),
@@ -228,11 +244,22 @@ QString openFailureReason(const QString &path)
 
 }  // namespace
 
+QStringList settingsPlaceFields(const LessonPlace &place)
+{
+    const auto int16 = [](int value) { return QString::number(std::clamp(value, -32768, 32767)); };
+    return {int16(place.grade), LessonPlace::termName(place.term), place.everyUnit() ? QStringLiteral("-1") : int16(place.unit),
+            place.lesson, int16(place.table)};
+}
+
 void LoadSettings(MdlVar &state)
 {
     // The built-in defaults are the initial values of the state's types.
-    Selection selection;
-    selection.DifficultOnly = state.selection.DifficultOnly;
+    const QStringList defaults = settingsPlaceFields(LessonPlace());
+    std::int16_t grade = std::int16_t(defaults[0].toInt());
+    QString term = defaults[1];
+    std::int16_t unit = std::int16_t(defaults[2].toInt());
+    QString lesson = defaults[3];
+    std::int16_t table = std::int16_t(defaults[4].toInt());
     AppSettings settings;
     settings.SpeechFormat = state.settings.SpeechFormat;
 
@@ -242,11 +269,11 @@ void LoadSettings(MdlVar &state)
         const QByteArray data = file.read(MaxFileBytes);
         file.close();
         FieldReader read(splitFields(data));
-        read.integer(selection.SelGrade);
-        read.text(selection.SelTerm, {QStringLiteral("上学期"), QStringLiteral("下学期")});
-        read.integer(selection.SelUnit);
-        read.text(selection.SelLesson);
-        read.integer(selection.TableMode, 1, 3);
+        read.integer(grade);
+        read.text(term, {QStringLiteral("上学期"), QStringLiteral("下学期")});
+        read.integer(unit);
+        read.text(lesson);
+        read.integer(table, 1, 3);
         read.integer(settings.ShowPhrases, 0, 1);
         read.integer(settings.ShowSentence, 0, 1);
         read.integer(settings.ShowSimilar, 0, 1);
@@ -265,7 +292,7 @@ void LoadSettings(MdlVar &state)
         settings.ReadAloud = own.value(ReadAloudKey, false).toBool();
         settings.ShowProgress = own.value(ShowProgressKey, false).toBool();
     }
-    state.selection = selection;
+    state.choice.place = placeFromFile(grade, term, unit, lesson, table);
     state.settings = settings;
 }
 
@@ -327,7 +354,7 @@ void SaveChoices(const MdlVar &state)
     MdlVar kept;
     LoadSettings(kept);
     MdlVar choices;
-    choices.selection = state.selection;
+    choices.choice = state.choice;
     choices.settings = state.settings;
     AppSettings &settings = choices.settings;
     settings.CardBackColor = kept.settings.CardBackColor;

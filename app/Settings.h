@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QStringList>
+
 namespace zilumo {
 
 struct MdlVar;
+struct LessonPlace;
 
-// "Setting.sys" in the program folder: the selection (grade, term, unit,
-// lesson, tables) and the user's display, cycling, colour, speech and layout
+// "Setting.sys" in the program folder: the chosen lesson's place (grade, term,
+// unit, lesson, tables) and the user's display, cycling, colour, speech and layout
 // choices, five lines of comma-separated values in the ANSI code page.
 // "Zilumo.ini" beside it keeps what the five lines have no place for: the
 // 发音 and 显示进度条 ticks (AppSettings::ReadAloud, ShowProgress).
@@ -13,9 +16,13 @@ struct MdlVar;
 // Sets the built-in defaults, then takes every value that can be read from
 // the file, in file order. A missing, damaged, cut-off or unreadable file
 // never fails: what cannot be read keeps its default, and the file is left
-// as it is. SpeechFormat and DifficultOnly keep their values unless the file
+// as it is. SpeechFormat and the 难字 switch keep their values unless the file
 // has a SpeechFormat.
 void LoadSettings(MdlVar &state);
+
+// The place as the file's first line holds it, texts unquoted: grade, term
+// ("上学期" or "下学期"), unit (-1 every unit), lesson, tables (3 both).
+QStringList settingsPlaceFields(const LessonPlace &place);
 
 // The very first start: there is no "Setting.sys" and "Zilumo.ini" does not
 // record that the first-start question was answered.

@@ -16,11 +16,11 @@ BenchLibrary::BenchLibrary(int records)
     source.reserve(records);
     for (int i = 0; i < records; ++i) {
         SourceRecord r;
-        r.grade = 1 + (i / 1600) % 6;
-        r.term = 1 + (i / 800) % 2;
-        r.unit = 1 + (i / 100) % 8;
-        r.lesson = QString::number(1 + (i / 10) % 10);
-        r.table = 1 + (i / 5) % 2;
+        r.place.grade = 1 + (i / 1600) % 6;
+        r.place.term = 1 + (i / 800) % 2;
+        r.place.unit = 1 + (i / 100) % 8;
+        r.place.lesson = QString::number(1 + (i / 10) % 10);
+        r.place.table = 1 + (i / 5) % 2;
         r.character = han[i % han.size()];
         r.pinyin = QStringLiteral("tiān");
         r.phrases = r.character + QStringLiteral("空，白") + r.character;

@@ -13,8 +13,6 @@ namespace zilumo {
 
 namespace {
 
-const QString AllLessons = QStringLiteral("全部");
-
 // A filter number as the query takes it: the leading number, rounded, held in
 // 16 bits (clamped at the ends of the range).
 std::int16_t filterNumber(const QString &text)
@@ -37,11 +35,12 @@ QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("")
 
 }  // namespace
 
-SelectQuery EditorFilter::query() const
+LessonPlace EditorFilter::place() const
 {
-    return BuildSelectQuery(QStringLiteral("Word"), filterNumber(grade), term, filterNumber(unit), lesson,
-                            tableNumber(), 0);
+    return LessonPlace{filterNumber(grade), termNumber(term), std::max(0, int(filterNumber(unit))), lesson, tableNumber()};
 }
+
+SelectQuery EditorFilter::query() const { return BuildSelectQuery(QStringLiteral("Word"), LessonChoice{place(), false}); }
 
 std::int16_t EditorFilter::tableNumber() const
 {
@@ -83,7 +82,7 @@ void appendPlace(FieldValues &fields, const EditorFilter &filter, bool newRecord
     if (const auto unit = namedUnit(filter.unit))
         fields.append({Schema::Unit, *unit});
     const QString lesson = filter.lesson.trimmed();
-    if (newRecord || !Conversions::sameText(lesson, AllLessons))
+    if (newRecord || !Conversions::sameText(lesson, LessonPlace::EveryLesson))
         fields.append({Schema::Lesson, text(lesson)});
     fields.append({Schema::CharTable, filter.tableNumber()});
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "library/Database.h"
+#include "library/LessonPlace.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,9 +23,13 @@ struct EditorFilter {
     QString lesson;  // cmbChapter
     QString table;   // CmbTable
 
+    // The place the boxes name: a grade or unit is the box's leading number,
+    // rounded and held in 16 bits (the nearest value in range beyond it; a
+    // unit below 1 is every unit), the term 1 for "上学期" and 2 for any other
+    // text, the lesson the box's text as it is, the table tableNumber().
+    LessonPlace place() const;
     // The selection query of the filter: every record of the lesson table,
-    // difficult or not. A unit beyond the 16-bit range counts as the nearest
-    // value in range.
+    // difficult or not.
     SelectQuery query() const;
     // 1 for "表1", else 2 (also when no table is chosen).
     std::int16_t tableNumber() const;

@@ -27,7 +27,7 @@ std::optional<LessonPlace> lessonPlace(const EditorFilter &filter, QString &refu
         refusal = QStringLiteral("请选择年级（0 到 6）。");
     else if (!unit || *unit < 1 || *unit > 32767)
         refusal = QStringLiteral("“单元”中不是单元的数字。\n请输入第几单元（1 到 32767 之间的数字）。");
-    else if (lesson.isEmpty() || lesson == QStringLiteral("全部"))
+    else if (lesson.isEmpty() || lesson == LessonPlace::EveryLesson)
         refusal = QStringLiteral("请输入第几课，或选择“识字”、“语文园地”。");
     else
         refusal.clear();

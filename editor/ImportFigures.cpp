@@ -43,11 +43,11 @@ ImportFigures ImportFigures::measure(const QList<Lesson> &lessons, bool useRefer
         QList<SourceRecord> imported;  // the library the lesson goes into, empty at first
         bool any = false;
         for (int tableNumber : {1, 2}) {
+            const LessonPlace place{lesson.grade, lesson.term, lesson.unit, lesson.lesson, tableNumber};
             QList<SourceRecord> reviewed;
             QStringList characters;
             for (const SourceRecord &r : table) {
-                if (r.type == 1 && r.grade == lesson.grade && r.term == lesson.term && r.unit == lesson.unit &&
-                    r.lesson == lesson.lesson && r.table == tableNumber) {
+                if (r.type == 1 && r.place == place) {
                     reviewed.append(r);
                     characters.append(r.character);
                 }
@@ -55,7 +55,6 @@ ImportFigures ImportFigures::measure(const QList<Lesson> &lessons, bool useRefer
             if (characters.isEmpty())
                 continue;
             any = true;
-            const LessonPlace place{lesson.grade, lesson.term, lesson.unit, lesson.lesson, tableNumber};
             const Suggestions suggestions(SuggestionLibrary::fromRecords(imported), reference);
             const LessonImport result = LessonImport::prepare(imported, place, characters, suggestions, {}, lesson.text);
             for (int i = 0; i < result.records.size() && i < reviewed.size(); ++i) {

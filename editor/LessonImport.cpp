@@ -156,8 +156,7 @@ LessonImport LessonImport::prepare(const QList<SourceRecord> &library, const Les
             return LessonImport();
         const QString &character = characters.at(i);
         const bool there = std::any_of(library.cbegin(), library.cend(), [&](const SourceRecord &r) {
-            return r.type == 1 && r.grade == place.grade && r.term == place.term && r.unit == place.unit &&
-                   r.lesson == place.lesson && r.table == place.table && r.character == character;
+            return r.type == 1 && r.place == place && r.character == character;
         });
         if (there) {
             result.alreadyThere.append(character);
@@ -172,11 +171,7 @@ LessonImport LessonImport::prepare(const QList<SourceRecord> &library, const Les
                 result.madeSentences.append(character);
         }
         SourceRecord record;
-        record.grade = place.grade;
-        record.term = place.term;
-        record.unit = place.unit;
-        record.lesson = place.lesson;
-        record.table = place.table;
+        record.place = place;
         record.character = character;
         record.pinyin = s.readings.value(0);
         record.phrases = s.phrases.join(Comma);

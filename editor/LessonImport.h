@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/LessonPlace.h"
 #include "library/SourceTable.h"
 
 #include <QList>
@@ -14,15 +15,6 @@ class Database;
 class FieldCodec;
 class Suggestions;
 struct TextClue;
-
-// Where a lesson's characters go: grade, term, unit, lesson and table (1 or 2).
-struct LessonPlace {
-    int grade = 1;
-    int term = 1;
-    int unit = 1;
-    QString lesson;
-    int table = 1;
-};
 
 // A lesson's characters as pasted: blanks, line breaks and punctuation
 // between them are left out, a character given twice is taken once.
@@ -68,7 +60,7 @@ struct LessonImport {
     QStringList review;        // characters of several readings the text did not decide, to be checked
     QStringList madeSentences; // characters whose sentence the program made
     QString title;             // the lesson's title (课题), stored with the records when given
-    LessonPlace place;
+    LessonPlace place;  // one unit, lesson and table (1 or 2)
 
     // The records for characters at place, given the library's records.
     // progress (when given) hears of each character before it is made and

@@ -14,15 +14,14 @@ namespace {
 
 QString summary(const MdlVar &state)
 {
-    const Selection &s = state.selection;
     const AppSettings &a = state.settings;
-    return QStringList{QString::number(s.SelGrade), s.SelTerm, QString::number(s.SelUnit), s.SelLesson,
-                       QString::number(s.TableMode), QString::number(a.ShowPhrases),
+    return (settingsPlaceFields(state.choice.place)
+            + QStringList{QString::number(a.ShowPhrases),
                        QString::number(a.ShowSentence), QString::number(a.ShowSimilar),
                        QString::number(a.CycleIntervalSec), QString::number(a.CardBackColor),
                        QString::number(a.CardForeColor), QString::number(a.GridColor),
                        QString::number(a.SpeechRate), QString::number(a.SpeechVolume), a.SpeechFormat,
-                       QString::number(a.SmallScreen)}
+                       QString::number(a.SmallScreen)})
         .join(u'|');
 }
 

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "library/Database.h"
+#include "library/LessonPlace.h"
 
 namespace zilumo {
 
@@ -13,25 +14,25 @@ int termNumber(const QString &termText)
     return Conversions::sameText(termText, QStringLiteral("上学期")) ? 1 : 2;
 }
 
-SelectQuery BuildSelectQuery(const QString &table, std::int16_t grade, const QString &termText, std::int16_t unit,
-                             const QString &lesson, std::int16_t tableMode, std::int16_t difficultOnly)
+SelectQuery BuildSelectQuery(const QString &table, const LessonChoice &choice)
 {
+    const LessonPlace &place = choice.place;
     SelectQuery query;
     query.sql = QStringLiteral("Select *  from ") + table + QStringLiteral(" Where 年级=? And  学期=?");
-    query.binds << int(grade) << termNumber(termText);
-    if (unit > 0) {
+    query.binds << place.grade << place.term;
+    if (!place.everyUnit()) {
         query.sql += QStringLiteral(" And  单元=?");
-        query.binds << int(unit);
+        query.binds << place.unit;
     }
-    if (!Conversions::sameText(lesson, QStringLiteral("全部"))) {
+    if (!place.everyLesson()) {
         query.sql += QStringLiteral(" And  课=?");
-        query.binds << (lesson.isNull() ? QStringLiteral("") : lesson);
+        query.binds << (place.lesson.isNull() ? QStringLiteral("") : place.lesson);
     }
-    if (tableMode == 1 || tableMode == 2) {
+    if (place.singleTable() != 0) {
         query.sql += QStringLiteral(" And  表12=?");
-        query.binds << int(tableMode);
+        query.binds << place.singleTable();
     }
-    if (difficultOnly == 1)
+    if (choice.difficultOnly)
         query.sql += QStringLiteral(" And  难字=1");
     query.sql += QStringLiteral(" order By ID Asc");
     return query;

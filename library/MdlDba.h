@@ -11,6 +11,7 @@ class Database;
 class Recordset;
 class RuntimeError;
 struct SelectQuery;
+struct LessonChoice;
 
 // The record-position state after a move: the set was opened again, or the
 // current record is the first, reached moving forward, reached moving back,
@@ -22,13 +23,12 @@ enum : std::int16_t { Opened = 0, AtFirst = 1, MovedForward = 2, MovedBack = 3, 
 // Move modes of MoveInRecordset.
 enum MoveMode : int { MoveFirstRecord = 1, MoveNextRecord = 2, MovePreviousRecord = 3, MoveLastRecord = 4, MoveToPosition = 5 };
 
-// The selection query of the study window and the editor: the records of one
-// grade and term, and of the unit (when above 0), the lesson (unless "全部"),
-// the table (1 or 2; 3 both) and the difficult mark (difficultOnly 1), in
-// record order. Every value is bound, and the lesson selects exactly the
-// records whose lesson text equals it.
-SelectQuery BuildSelectQuery(const QString &table, std::int16_t grade, const QString &termText, std::int16_t unit,
-                         const QString &lesson, std::int16_t tableMode, std::int16_t difficultOnly);
+// The selection query of the study window, the editor and the sheets: the
+// records of the choice's grade and term, and of its unit, lesson and single
+// table when it names them, and only the 难字 when it asks so, in record
+// order. Every value is bound, and a lesson selects exactly the records whose
+// lesson text equals it.
+SelectQuery BuildSelectQuery(const QString &table, const LessonChoice &choice);
 
 // The term number of a term text: 1 for "上学期", else 2.
 int termNumber(const QString &termText);

@@ -16,9 +16,8 @@ namespace zilumo {
 
 bool SourceRecord::operator==(const SourceRecord &o) const
 {
-    return grade == o.grade && term == o.term && unit == o.unit && lesson == o.lesson && table == o.table
-           && character == o.character && pinyin == o.pinyin && phrases == o.phrases && sentence == o.sentence
-           && similar == o.similar && type == o.type && difficult == o.difficult;
+    return place == o.place && character == o.character && pinyin == o.pinyin && phrases == o.phrases
+           && sentence == o.sentence && similar == o.similar && type == o.type && difficult == o.difficult;
 }
 
 namespace SourceTable {
@@ -345,14 +344,14 @@ QList<SourceRecord> parse(const QString &text, const QString &name)
         };
         SourceRecord r;
         r.line = line;
-        whole &= faults.check([&] { r.grade = rangedField(cell(Schema::Grade), Schema::Grade, 1, 6, name, line); });
-        whole &= faults.check([&] { r.term = rangedField(cell(Schema::Term), Schema::Term, 1, 2, name, line); });
+        whole &= faults.check([&] { r.place.grade = rangedField(cell(Schema::Grade), Schema::Grade, 1, 6, name, line); });
+        whole &= faults.check([&] { r.place.term = rangedField(cell(Schema::Term), Schema::Term, 1, 2, name, line); });
         whole &= faults.check([&] {
-            r.unit = rangedField(cell(Schema::Unit), Schema::Unit, 1, std::numeric_limits<int>::max(), name, line);
+            r.place.unit = rangedField(cell(Schema::Unit), Schema::Unit, 1, std::numeric_limits<int>::max(), name, line);
         });
-        r.lesson = cell(Schema::Lesson);
+        r.place.lesson = cell(Schema::Lesson);
         whole &= faults.check(
-            [&] { r.table = rangedField(cell(Schema::CharTable), Schema::CharTable, 1, 2, name, line); });
+            [&] { r.place.table = rangedField(cell(Schema::CharTable), Schema::CharTable, 1, 2, name, line); });
         // The character, phrases and sentence are stored without the blanks
         // around them, so they are read so: an export gives back what was
         // imported.
@@ -416,8 +415,8 @@ QString format(const QList<SourceRecord> &records, Separator separator)
     const QChar sep = separator == Separator::Tab ? QChar(u'\t') : QChar(u',');
     QString text = header().join(sep) + u'\n';
     for (const SourceRecord &r : records) {
-        const QStringList cells = {QString::number(r.grade), QString::number(r.term), QString::number(r.unit),
-                                   r.lesson, QString::number(r.table), r.character, r.pinyin, r.phrases,
+        const QStringList cells = {QString::number(r.place.grade), QString::number(r.place.term), QString::number(r.place.unit),
+                                   r.place.lesson, QString::number(r.place.table), r.character, r.pinyin, r.phrases,
                                    r.sentence, r.similar, QString::number(r.type), QString::number(r.difficult)};
         QStringList written;
         for (const QString &c : cells)
@@ -453,7 +452,7 @@ void store(Database &db, const FieldCodec &codec, const QList<SourceRecord> &rec
             if (report)
                 report(done++, records.size());
             const bool chinese = r.type == 1;
-            db.execute(sql, {r.grade, r.term, r.unit, r.lesson, r.table,
+            db.execute(sql, {r.place.grade, r.place.term, r.place.unit, r.place.lesson, r.place.table,
                              chinese ? codec.encodeCharacter(r.character) : r.character, r.pinyin,
                              chinese ? codec.encodePhrases(r.phrases) : r.phrases,
                              chinese ? codec.encodeSentence(r.sentence) : r.sentence, r.similar, r.type, r.difficult});
@@ -504,11 +503,11 @@ QList<SourceRecord> load(Database &db, const FieldCodec &codec, const SelectQuer
         if (report)
             report(records.size(), total);
         SourceRecord r;
-        r.grade = number(grade);
-        r.term = number(term);
-        r.unit = number(unit);
-        r.lesson = text(lesson);
-        r.table = number(table);
+        r.place.grade = number(grade);
+        r.place.term = number(term);
+        r.place.unit = number(unit);
+        r.place.lesson = text(lesson);
+        r.place.table = number(table);
         r.type = number(type);
         r.difficult = number(difficult);
         const bool chinese = r.type == 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BackgroundJob.h"
+#include "library/LessonPlace.h"
 
 #include <QList>
 #include <QString>
@@ -16,11 +17,7 @@ struct SelectQuery;
 // One record of the library's human-readable source: the plain values of a
 // row of table "word", in file order (which becomes the ID order).
 struct SourceRecord {
-    int grade = 1;  // 1 to 6, as a table must give it
-    int term = 1;
-    int unit = 1;
-    QString lesson;
-    int table = 2;
+    LessonPlace place{1, 1, 1, QString(), 2};  // grade 1 to 6, one unit, lesson and table (1 or 2)
     QString character;
     QString pinyin;
     QString phrases;

@@ -56,7 +56,7 @@ void ReferenceCards::add(const QList<SourceRecord> &records)
         card.reading = reading.first();
         card.phrases = r.phrases.split(separators, Qt::SkipEmptyParts);
         card.sentence = r.sentence.trimmed();
-        card.level = level(r.grade, r.term);
+        card.level = level(r.place.grade, r.place.term);
         m_cards[character].append(card);
         const auto first = m_firstLevel.constFind(character);
         if (first == m_firstLevel.cend() || *first > card.level)

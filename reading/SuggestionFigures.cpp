@@ -38,14 +38,14 @@ SuggestionFigures SuggestionFigures::measure(const QList<SourceRecord> &records)
         if (r.type != 1 || character.isEmpty() || own.size() != 1)
             continue;
         const QString reading = own.first();
-        const QString lesson = SuggestionLibrary::lessonKey(r.grade, r.term, r.unit, r.lesson);
+        const QString lesson = SuggestionLibrary::lessonKey(r.place.grade, r.place.term, r.place.unit, r.place.lesson);
         ++figures.cards;
         const QStringList readings = suggestions.readings(character, lesson);
         const QStringList phrases = suggestions.phrases(character, reading);
         const QStringList lookAlikes = suggestions.lookAlikes(character, reading);
         suggestions.library().add(r.character, r.pinyin, r.phrases, r.sentence, lesson);
 
-        const QString where = QStringLiteral("%1 %2 %3 %4: ").arg(r.grade).arg(r.term).arg(r.lesson, character);
+        const QString where = QStringLiteral("%1 %2 %3 %4: ").arg(r.place.grade).arg(r.place.term).arg(r.place.lesson, character);
         if (!readings.isEmpty() && Pinyin::numbered(readings.first()) == reading)
             ++figures.firstReading;
         else

@@ -222,7 +222,7 @@ SuggestionLibrary SuggestionLibrary::fromRecords(const QList<SourceRecord> &reco
     for (const SourceRecord &record : records) {
         if (record.type == 1)
             library.add(record.character, record.pinyin, record.phrases, record.sentence,
-                        lessonKey(record.grade, record.term, record.unit, record.lesson));
+                        lessonKey(record.place.grade, record.place.term, record.place.unit, record.place.lesson));
     }
     return library;
 }

@@ -1,6 +1,7 @@
 #include "study/LearningProgress.h"
 
 #include "library/Database.h"
+#include "library/LessonPlace.h"
 #include "library/LessonTitles.h"
 
 #include <algorithm>
@@ -10,12 +11,8 @@ namespace zilumo {
 
 QString ProgressRow::title() const
 {
-    static const QStringList numbers{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-                                     QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六")};
-    if (isTerm()) {
-        const QString gradeText = grade >= 1 && grade <= numbers.size() ? numbers[grade - 1] : QString::number(grade);
-        return gradeText + QStringLiteral("年级") + (term == 1 ? QStringLiteral("上学期") : QStringLiteral("下学期"));
-    }
+    if (isTerm())
+        return LessonPlace::gradeName(grade) + LessonPlace::termName(term);
     return QStringLiteral("第%1单元 ").arg(unit) + LessonTitles::lessonName(lesson, lessonTitle);
 }
 

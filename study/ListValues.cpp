@@ -5,19 +5,19 @@
 
 namespace zilumo {
 
-ListValues listValues(Database &database, const QString &table, const QString &field, const QString &termText,
-                      std::int16_t grade, std::int16_t unit)
+ListValues listValues(Database &database, const QString &table, const QString &field, int term, int grade,
+                      int unit)
 {
     // Only the listed field is read: the same records in the same order as
     // "Select *", without reading every field of a large library.
     SelectQuery query(QStringLiteral("Select [") + field + QStringLiteral("]  from ") + table);
     if (grade != NoCondition) {
         query.sql += QStringLiteral(" Where 学期=? And  年级=?");
-        query.binds << termNumber(termText) << int(grade);
+        query.binds << term << grade;
     }
-    if (unit != NoCondition && unit != -1) {
+    if (unit != NoCondition) {
         query.sql += QStringLiteral(" And  单元=?");
-        query.binds << int(unit);
+        query.binds << unit;
     }
     query.sql += QStringLiteral(" order By [ID] Asc");
 

@@ -10,10 +10,10 @@ namespace zilumo {
 class Database;
 
 // "No condition" for the grade and unit of listValues.
-inline constexpr std::int16_t NoCondition = -1234;
+inline constexpr int NoCondition = -1234;
 
 // The entries of a filter list: the distinct values of field (compared
-// without case) under the given term, grade and unit, in the order of their
+// without case) under the given term (1 or 2), grade and unit, in the order of their
 // first appearance, with "全部" first unless grade is NoCondition (then term
 // and unit are no condition either). found is false when the query found no
 // records; the list then holds only "全部" (or nothing).
@@ -21,7 +21,7 @@ struct ListValues {
     QStringList entries;
     bool found = false;
 };
-ListValues listValues(Database &database, const QString &table, const QString &field, const QString &termText,
-                      std::int16_t grade, std::int16_t unit);
+ListValues listValues(Database &database, const QString &table, const QString &field, int term, int grade,
+                      int unit);
 
 }  // namespace zilumo

@@ -74,8 +74,8 @@ void StudySession::openLibrary(const QString &libraryPath, const QString &keyPat
 
 QString StudySession::lessonTitle(const QString &lesson) const
 {
-    const Selection &s = m_state.selection;
-    return m_titles.title(s.SelGrade, termNumber(s.SelTerm), s.SelUnit, lesson);
+    const LessonPlace &place = m_state.choice.place;
+    return m_titles.title(place.grade, place.term, place.unit, lesson);
 }
 
 QString StudySession::lessonName(const QString &lesson) const
@@ -87,19 +87,20 @@ QString StudySession::lessonName(const QString &lesson) const
 
 ListValues StudySession::grades() const
 {
-    return listValues(*m_state.LibraryDb, WordTable, Schema::Grade, m_state.selection.SelTerm, NoCondition, NoCondition);
+    return listValues(*m_state.LibraryDb, WordTable, Schema::Grade, m_state.choice.place.term, NoCondition, NoCondition);
 }
 
 ListValues StudySession::units() const
 {
-    const Selection &s = m_state.selection;
-    return listValues(*m_state.LibraryDb, WordTable, Schema::Unit, s.SelTerm, s.SelGrade, NoCondition);
+    const LessonPlace &place = m_state.choice.place;
+    return listValues(*m_state.LibraryDb, WordTable, Schema::Unit, place.term, place.grade, NoCondition);
 }
 
 ListValues StudySession::lessons() const
 {
-    const Selection &s = m_state.selection;
-    return listValues(*m_state.LibraryDb, WordTable, Schema::Lesson, s.SelTerm, s.SelGrade, s.SelUnit);
+    const LessonPlace &place = m_state.choice.place;
+    return listValues(*m_state.LibraryDb, WordTable, Schema::Lesson, place.term, place.grade,
+                      place.everyUnit() ? NoCondition : place.unit);
 }
 
 SelectQuery StudySession::query() const
@@ -113,9 +114,7 @@ SelectQuery StudySession::query() const
         }
         return SelectQuery(QStringLiteral("select * from Word where ID in (%1) order By ID Asc").arg(marks), ids);
     }
-    const Selection &s = m_state.selection;
-    return BuildSelectQuery(QStringLiteral("Word"), s.SelGrade, s.SelTerm, s.SelUnit, s.SelLesson, s.TableMode,
-                            s.DifficultOnly);
+    return BuildSelectQuery(QStringLiteral("Word"), m_state.choice);
 }
 
 bool StudySession::openSelection()

@@ -28,8 +28,8 @@ public:
 
     MdlVar &state() { return m_state; }
     const MdlVar &state() const { return m_state; }
-    Selection &selection() { return m_state.selection; }
-    const Selection &selection() const { return m_state.selection; }
+    LessonChoice &choice() { return m_state.choice; }
+    const LessonChoice &choice() const { return m_state.choice; }
     const CharacterCard &card() const { return m_state.card; }
 
     // Opens the library at libraryPath with the keys of the key file at

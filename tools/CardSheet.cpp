@@ -26,9 +26,7 @@ constexpr int CaptionHeight = 28;
 
 QString termTitle(int grade, int term)
 {
-    static const QStringList numbers = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-                                        QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六")};
-    return numbers.value(grade - 1) + QStringLiteral("年级") + (term == 1 ? QStringLiteral("上册") : QStringLiteral("下册"));
+    return LessonPlace::gradeName(grade) + (term == 1 ? QStringLiteral("上册") : QStringLiteral("下册"));
 }
 
 QImage sheet(const QList<QImage> &cards, const QStringList &captions, const QString &title)
@@ -73,16 +71,12 @@ void saveCardSheets(StudySession &session, const QString &outFolder, int wanted,
     const CardColors colors{state.settings.CardBackColor, state.settings.CardForeColor, state.settings.GridColor};
     const CardParts parts{true, true, true, true};
     const QSizeF size = CardRenderer::cardSize(parts);
-    Selection &s = session.selection();
+    LessonChoice &choice = session.choice();
     for (const QString &gradeText : session.grades().entries) {
         const int grade = gradeText.toInt();
-        s.SelGrade = std::int16_t(grade);
         for (int term = 1; term <= 2; ++term) {
-            s.SelTerm = term == 1 ? QStringLiteral("上学期") : QStringLiteral("下学期");
-            s.SelUnit = -1;
-            s.SelLesson = QStringLiteral("全部");
-            s.TableMode = 3;
-            s.DifficultOnly = 0;
+            choice.place = {grade, term, 0, LessonPlace::EveryLesson, 3};
+            choice.difficultOnly = false;
             // A library may hold no cards for a term (a term whose tables
             // are still missing): it gets no sheet.
             if (!session.openSelection() || session.count() == 0)

@@ -69,7 +69,7 @@ void checkTitledLessons(const QList<SourceRecord> &records, const QList<LessonTi
 {
     QSet<QString> lessons;
     for (const SourceRecord &r : records)
-        lessons.insert(LessonTitles::placeKey(r.grade, r.term, r.unit, r.lesson));
+        lessons.insert(LessonTitles::placeKey(r.place.grade, r.place.term, r.place.unit, r.place.lesson));
     for (const LessonTitles::Entry &t : titles) {
         if (!lessons.contains(LessonTitles::placeKey(t.grade, t.term, t.unit, t.lesson)))
             throw RuntimeError(ErrorNumber::InvalidProcedureCall, QStringLiteral("mklib"),
@@ -162,18 +162,19 @@ int importInto(const QString &dir, const QString &sourcePath)
 }
 
 // Reads "--grade N --term 1|2 --unit N --lesson L --table 1|2 --difficult"
-// into a selection; false on an unknown option or a value that is no number.
-bool readSelection(const QStringList &options, Selection &selection, bool &any)
+// into a choice; false on an unknown option or a value that is no number.
+bool readSelection(const QStringList &options, LessonChoice &choice, bool &any)
 {
-    selection.SelUnit = -1;
-    selection.SelLesson = QStringLiteral("全部");
-    selection.TableMode = 3;
-    selection.DifficultOnly = 0;
+    LessonPlace &place = choice.place;
+    place.unit = 0;
+    place.lesson = LessonPlace::EveryLesson;
+    place.table = 3;
+    choice.difficultOnly = false;
     any = false;
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString &option = options[i];
         if (option == QStringLiteral("--difficult")) {
-            selection.DifficultOnly = 1;
+            choice.difficultOnly = true;
             continue;
         }
         if (i + 1 >= options.size())
@@ -181,18 +182,18 @@ bool readSelection(const QStringList &options, Selection &selection, bool &any)
         const QString value = options[++i];
         bool ok = true;
         if (option == QStringLiteral("--grade")) {
-            selection.SelGrade = std::int16_t(value.toShort(&ok));
+            place.grade = value.toShort(&ok);
             any = true;
         } else if (option == QStringLiteral("--term")) {
             ok = value == u"1" || value == u"2";
-            selection.SelTerm = value == u"1" ? QStringLiteral("上学期") : QStringLiteral("下学期");
+            place.term = value == u"1" ? 1 : 2;
         } else if (option == QStringLiteral("--unit")) {
-            selection.SelUnit = std::int16_t(value.toShort(&ok));
+            place.unit = value.toShort(&ok);
         } else if (option == QStringLiteral("--lesson")) {
-            selection.SelLesson = value;
+            place.lesson = value;
         } else if (option == QStringLiteral("--table")) {
-            selection.TableMode = std::int16_t(value.toShort(&ok));
-            ok = ok && (selection.TableMode == 1 || selection.TableMode == 2);
+            place.table = value.toShort(&ok);
+            ok = ok && (place.table == 1 || place.table == 2);
         } else {
             return false;
         }
@@ -204,17 +205,14 @@ bool readSelection(const QStringList &options, Selection &selection, bool &any)
 
 int exportLibrary(const QString &dir, const QString &outPath, const QStringList &options)
 {
-    Selection selection;
+    LessonChoice choice;
     bool any = false;
-    if (!readSelection(options, selection, any))
+    if (!readSelection(options, choice, any))
         return usage();
     OpenLibrary library(dir);
     const FieldCodec codec(library.keys);
     const QList<SourceRecord> records =
-        any ? SourceTable::load(*library.db, codec,
-                                BuildSelectQuery(QStringLiteral("word"), selection.SelGrade, selection.SelTerm,
-                                                 selection.SelUnit, selection.SelLesson, selection.TableMode,
-                                                 selection.DifficultOnly))
+        any ? SourceTable::load(*library.db, codec, BuildSelectQuery(QStringLiteral("word"), choice))
             : SourceTable::load(*library.db, codec);
     SourceTable::write(outPath, records);
     QTextStream(stdout) << "zilumo-mklib: wrote " << records.size() << " records to " << outPath << "\n";

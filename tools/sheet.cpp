@@ -82,15 +82,16 @@ int main(int argc, char **argv)
         || !parser.isSet(QStringLiteral("out")))
         return fail(QStringLiteral("--grade, --term and --out are required (see --help)"));
 
-    LessonQuery query;
+    LessonChoice query;
+    query.place = {1, 1, 0, LessonPlace::EveryLesson, 2};
     QString error;
-    if (!readNumber(parser, QStringLiteral("grade"), 1, 6, query.grade, error)
-        || !readNumber(parser, QStringLiteral("term"), 1, 2, query.term, error)
-        || !readNumber(parser, QStringLiteral("unit"), 1, 99, query.unit, error)
-        || !readNumber(parser, QStringLiteral("table"), 1, 3, query.table, error))
+    if (!readNumber(parser, QStringLiteral("grade"), 1, 6, query.place.grade, error)
+        || !readNumber(parser, QStringLiteral("term"), 1, 2, query.place.term, error)
+        || !readNumber(parser, QStringLiteral("unit"), 1, 99, query.place.unit, error)
+        || !readNumber(parser, QStringLiteral("table"), 1, 3, query.place.table, error))
         return fail(error);
     if (parser.isSet(QStringLiteral("lesson")))
-        query.lesson = parser.value(QStringLiteral("lesson"));
+        query.place.lesson = parser.value(QStringLiteral("lesson"));
     query.difficultOnly = parser.isSet(QStringLiteral("difficult"));
 
     SheetOptions options;

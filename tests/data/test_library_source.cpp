@@ -36,11 +36,11 @@ QString where(const SourceRecord &r)
 {
     return QStringLiteral("line %1 (%2-%3 单元%4 课%5 表%6 %7)")
         .arg(r.line)
-        .arg(r.grade)
-        .arg(r.term)
-        .arg(r.unit)
-        .arg(r.lesson)
-        .arg(r.table)
+        .arg(r.place.grade)
+        .arg(r.place.term)
+        .arg(r.place.unit)
+        .arg(r.place.lesson)
+        .arg(r.place.table)
         .arg(r.character);
 }
 
@@ -208,8 +208,8 @@ QStringList incompleteRecords(const QList<SourceRecord> &records)
 {
     QStringList faults;
     for (const SourceRecord &r : records) {
-        if (r.grade < 1 || r.grade > 6 || (r.term != 1 && r.term != 2) || r.unit < 1 || r.lesson.trimmed().isEmpty()
-            || r.lesson != r.lesson.trimmed() || (r.table != 1 && r.table != 2) || r.character.trimmed().isEmpty()
+        if (r.place.grade < 1 || r.place.grade > 6 || (r.place.term != 1 && r.place.term != 2) || r.place.unit < 1 || r.place.lesson.trimmed().isEmpty()
+            || r.place.lesson != r.place.lesson.trimmed() || (r.place.table != 1 && r.place.table != 2) || r.character.trimmed().isEmpty()
             || (r.type != 0 && r.type != 1) || (r.difficult != 0 && r.difficult != 1))
             faults << where(r) + QStringLiteral(": grade, term, unit, lesson, table, character or type missing");
     }
@@ -259,11 +259,11 @@ QStringList duplicatesInLessonTable(const QList<SourceRecord> &records)
     QSet<QString> seen;
     for (const SourceRecord &r : records) {
         const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6")
-                                .arg(r.grade)
-                                .arg(r.term)
-                                .arg(r.unit)
-                                .arg(r.lesson)
-                                .arg(r.table)
+                                .arg(r.place.grade)
+                                .arg(r.place.term)
+                                .arg(r.place.unit)
+                                .arg(r.place.lesson)
+                                .arg(r.place.table)
                                 .arg(r.character);
         if (seen.contains(key))
             faults << where(r) + QStringLiteral(": twice in its lesson table");
@@ -294,7 +294,7 @@ QStringList wrongSentences(const QList<SourceRecord> &records)
 {
     QStringList faults;
     for (const SourceRecord &r : records) {
-        const bool wanted = r.type == 1 && r.table == 2;
+        const bool wanted = r.type == 1 && r.place.table == 2;
         if (!wanted && !r.sentence.isEmpty())
             faults << where(r) + QStringLiteral(": only 表2 characters have a sentence");
         static const QString ends = QStringLiteral("。！？");
@@ -426,25 +426,25 @@ QStringList malformedLessonLabels(const QList<SourceRecord> &records)
     QStringList faults;
     QHash<QString, int> lastNumber;  // "grade/term/kind" -> last number met
     for (const SourceRecord &r : records) {
-        if (r.lesson.contains(QStringLiteral("口语交际"))) {
+        if (r.place.lesson.contains(QStringLiteral("口语交际"))) {
             faults << where(r) + QStringLiteral(": 口语交际 has no characters");
             continue;
         }
-        const QRegularExpressionMatch match = label.match(r.lesson);
+        const QRegularExpressionMatch match = label.match(r.place.lesson);
         if (!match.hasMatch()) {
             faults << where(r) + QStringLiteral(": lesson label \"%1\" is not a number, 识字N, 拼音N or 语文园地")
-                                     .arg(r.lesson);
+                                     .arg(r.place.lesson);
             continue;
         }
-        if (r.lesson == QStringLiteral("语文园地"))
+        if (r.place.lesson == QStringLiteral("语文园地"))
             continue;
-        const QString kind = r.lesson.left(2).at(0).isDigit() ? QStringLiteral("课") : r.lesson.left(2);
+        const QString kind = r.place.lesson.left(2).at(0).isDigit() ? QStringLiteral("课") : r.place.lesson.left(2);
         const int number = (match.captured(2) + match.captured(3)).isEmpty()
                                ? match.captured(1).toInt()
                                : (match.captured(2) + match.captured(3)).toInt();
-        const QString key = QStringLiteral("%1/%2/%3").arg(r.grade).arg(r.term).arg(kind);
+        const QString key = QStringLiteral("%1/%2/%3").arg(r.place.grade).arg(r.place.term).arg(kind);
         if (number < lastNumber.value(key, 0))
-            faults << where(r) + QStringLiteral(": lesson %1 comes after %2").arg(r.lesson).arg(lastNumber.value(key));
+            faults << where(r) + QStringLiteral(": lesson %1 comes after %2").arg(r.place.lesson).arg(lastNumber.value(key));
         lastNumber.insert(key, std::max(number, lastNumber.value(key, 0)));
     }
     return faults;
@@ -463,10 +463,10 @@ QHash<QString, TermCount> termCounts(const QList<SourceRecord> &records)
     for (const SourceRecord &r : records) {
         if (r.type != 1)
             continue;
-        const QString term = QStringLiteral("%1/%2").arg(r.grade).arg(r.term);
+        const QString term = QStringLiteral("%1/%2").arg(r.place.grade).arg(r.place.term);
         if (!order.contains(term))
             order << term;
-        (r.table == 1 ? recognised : written)[term].insert(r.character);
+        (r.place.table == 1 ? recognised : written)[term].insert(r.character);
     }
     QHash<QString, TermCount> counts;
     QSet<QString> earlier;

@@ -41,14 +41,9 @@ const QString Fixture = QStringLiteral(
     "1\t1\t6\t8\t2\t大\tdà\t大小\t\t\t1\t0\n"
     "1\t1\t6\t8\t2\t小\txiǎo\t\t\t\t1\t0\n");
 
-Selection lesson8()
+LessonPlace lesson8()
 {
-    Selection s;
-    s.SelGrade = 1;
-    s.SelTerm = QStringLiteral("上学期");
-    s.SelUnit = 6;
-    s.SelLesson = QStringLiteral("8");
-    s.TableMode = 2;
+    const LessonPlace s{1, 1, 6, QStringLiteral("8"), 2};
     return s;
 }
 
@@ -377,12 +372,7 @@ private Q_SLOTS:
         const QString cards = QStringLiteral("1\t1\t6\t8\t2\t长\tzhǎng\t\t\t\t1\t0\n"
                                              "2\t2\t1\t3\t2\t船\tchuán\t\t\t\t1\t0\n"
                                              "2\t2\t1\t3\t2\t弯\twān\t\t\t\t1\t0\n");
-        Selection lesson3;
-        lesson3.SelGrade = 2;
-        lesson3.SelTerm = QStringLiteral("下学期");
-        lesson3.SelUnit = 1;
-        lesson3.SelLesson = QStringLiteral("3");
-        lesson3.TableMode = 2;
+        const LessonPlace lesson3{2, 2, 1, QStringLiteral("3"), 2};
         test::StudyWindow w(cards, lesson3, QStringLiteral("2 2 1 3 小小的船\n"));
         QCOMPARE(w.character(), QStringLiteral("船"));
         auto *menuItem = test::control<QAction>(*w.window, "mnProgress");

@@ -144,7 +144,7 @@ protected:
     Windows::ModalHandler previousModal;
 
     // The study window on a fixture library, loaded and shown.
-    void start(const Selection &selection = {}, const QString &source = fixture())
+    void start(const LessonPlace &selection = {}, const QString &source = fixture())
     {
         study = std::make_unique<test::StudyWindow>(source, selection);
         folder = study->folder.get();

@@ -44,11 +44,11 @@ private Q_SLOTS:
         QFETCH(int, tableMode);
         start();
         // The selection as the study window holds it when 字库管理 is clicked.
-        Selection &selection = state->selection;
-        selection.SelGrade = std::int16_t(grade);
-        selection.SelUnit = std::int16_t(unit);
-        selection.SelLesson = lesson;
-        selection.TableMode = std::int16_t(tableMode);
+        LessonPlace &selection = state->choice.place;
+        selection.grade = grade;
+        selection.unit = unit;
+        selection.lesson = lesson;
+        selection.table = tableMode;
         frmDbaCre *editor = openEditor();
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("字库维护"));
@@ -77,7 +77,7 @@ private Q_SLOTS:
     void loadFailureKeepsTheWindowUsable()
     {
         start();
-        state->selection.SelGrade = 9;  // not an entry of the editor's grade list
+        state->choice.place.grade = 9;  // not an entry of the editor's grade list
         frmDbaCre *editor = openEditor();
         QVERIFY(editor);
         // Logged with the window's and the handler's names, then shown.
@@ -138,8 +138,8 @@ private Q_SLOTS:
         QFETCH(QString, moves);
         QFETCH(QString, word);
         QFETCH(QString, phrases);
-        Selection selection;
-        selection.SelLesson = lesson;
+        LessonPlace selection;
+        selection.lesson = lesson;
         start(selection);
         if (!change.isEmpty())
             library->db().execute(change);
@@ -245,7 +245,7 @@ private Q_SLOTS:
     void addWithoutGradeChoosesGradeOne()
     {
         start();
-        state->selection.SelGrade = 9;
+        state->choice.place.grade = 9;
         frmDbaCre *editor = openEditor();
         test::control<DropList>(*editor, "CmbTerm")->setText(QStringLiteral("上学期"));
         test::control<DropList>(*editor, "cmbChapter")->setText(QStringLiteral("2"));
@@ -589,8 +589,8 @@ private Q_SLOTS:
     void returnAfterLosingTheStudySelection()
     {
         QFETCH(QString, source);
-        Selection selection;
-        selection.SelGrade = 2;
+        LessonPlace selection;
+        selection.grade = 2;
         start(selection, source);
         QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 1/ 1"));
         test::control<QAction>(*main, "mnContent")->trigger();  // the lesson tree window is open

@@ -58,8 +58,8 @@ class TestEditorSuggestions : public EditorTestBase {
 
     frmDbaCre *editorFor(const QString &lesson)
     {
-        Selection selection;
-        selection.SelLesson = lesson;
+        LessonPlace selection;
+        selection.lesson = lesson;
         start(selection, suggestFixture());
         return openEditor();
     }

@@ -105,9 +105,9 @@ void TestLessonImport::paste()
 void TestLessonImport::importFillsRecordsInOrder()
 {
     SourceRecord known;
-    known.grade = 1;
-    known.lesson = text("识字1");
-    known.table = 2;
+    known.place.grade = 1;
+    known.place.lesson = text("识字1");
+    known.place.table = 2;
     known.character = text("天");
     known.pinyin = text("tiān");
     known.phrases = text("天空，今天");
@@ -122,11 +122,11 @@ void TestLessonImport::importFillsRecordsInOrder()
     QCOMPARE(result.records.at(0).character, text("长"));
     QCOMPARE(result.records.at(2).character, text("蝴"));
     for (const SourceRecord &r : result.records) {
-        QCOMPARE(r.grade, 3);
-        QCOMPARE(r.term, 2);
-        QCOMPARE(r.unit, 4);
-        QCOMPARE(r.lesson, text("12"));
-        QCOMPARE(r.table, 1);
+        QCOMPARE(r.place.grade, 3);
+        QCOMPARE(r.place.term, 2);
+        QCOMPARE(r.place.unit, 4);
+        QCOMPARE(r.place.lesson, text("12"));
+        QCOMPARE(r.place.table, 1);
         QCOMPARE(r.type, 1);
         QVERIFY(!r.pinyin.isEmpty());
         QVERIFY2(r.phrases.contains(r.character), qPrintable(r.phrases));
@@ -173,7 +173,7 @@ void TestLessonImport::textDecidesTheReading()
     known.pinyin = text("zhǎng");
     known.phrases = text("长高");
     known.sentence = text("小树长高了。");
-    known.lesson = text("1");
+    known.place.lesson = text("1");
     const LessonPlace place{2, 1, 3, text("7"), 2};
     const LessonImport result = LessonImport::prepare({known}, place, {character}, Suggestions(SuggestionLibrary::fromRecords({known})),
                                                       {}, lessonText);
@@ -199,7 +199,7 @@ void TestLessonImport::referenceGivesTheGradesReadingAndPhrases()
     // 长 is read cháng in grade 1 and zhǎng in grade 3; 鲸 is met in grade 4 only.
     auto card = [](int grade, const char *character, const char *pinyin, const char *phrases, const char *sentence) {
         SourceRecord r;
-        r.grade = grade;
+        r.place.grade = grade;
         r.character = text(character);
         r.pinyin = text(pinyin);
         r.phrases = text(phrases);
@@ -244,8 +244,8 @@ void TestLessonImport::toolCreatesTheLibraryAndRefusesRepeats()
     QCOMPARE(stored.size(), 3);
     QCOMPARE(stored.at(0).character + stored.at(1).character + stored.at(2).character, text("长行江"));
     QCOMPARE(stored.at(2).pinyin, text("jiāng"));
-    QCOMPARE(stored.at(0).lesson, text("7"));
-    QCOMPARE(stored.at(0).table, 2);
+    QCOMPARE(stored.at(0).place.lesson, text("7"));
+    QCOMPARE(stored.at(0).place.table, 2);
 
     // Again into the same lesson table: 江 is refused, 河 added; table 1 takes 江.
     run = importLesson(dir, place("2", "1", "3", "7", "2"), text("江河"));
@@ -257,7 +257,7 @@ void TestLessonImport::toolCreatesTheLibraryAndRefusesRepeats()
     QCOMPARE(stored.size(), 5);
     QCOMPARE(stored.at(3).character, text("河"));
     QCOMPARE(stored.at(4).character, text("江"));
-    QCOMPARE(stored.at(4).table, 1);
+    QCOMPARE(stored.at(4).place.table, 1);
 }
 
 void TestLessonImport::toolTakesTheTextAndTheTitle()

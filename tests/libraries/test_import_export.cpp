@@ -90,9 +90,9 @@ private Q_SLOTS:
         const QList<SourceRecord> records = SourceTable::parse(text, QStringLiteral("t"));
         QCOMPARE(records.size(), 1);
         const SourceRecord &r = records.first();
-        QCOMPARE(r.grade, 2);
-        QCOMPARE(r.unit, 3);
-        QCOMPARE(r.lesson, QStringLiteral("7课"));
+        QCOMPARE(r.place.grade, 2);
+        QCOMPARE(r.place.unit, 3);
+        QCOMPARE(r.place.lesson, QStringLiteral("7课"));
         QCOMPARE(r.character, QStringLiteral("天"));
         QCOMPARE(r.phrases, QStringLiteral("天上,天气"));
         QCOMPARE(r.sentence, QStringLiteral("天\"蓝\"了。"));
@@ -106,7 +106,7 @@ private Q_SLOTS:
         awkward.character = QStringLiteral("天");
         awkward.phrases = QStringLiteral("a,b\t\"c\"");
         awkward.sentence = QStringLiteral("two\nlines");
-        awkward.lesson = QStringLiteral("\"quoted\"");
+        awkward.place.lesson = QStringLiteral("\"quoted\"");
         SourceRecord plain;
         plain.character = QStringLiteral("ā");
         plain.type = 0;
@@ -139,7 +139,7 @@ private Q_SLOTS:
             r.phrases = cell;
             r.sentence = cell;
             r.similar = cell;
-            r.lesson = cell;
+            r.place.lesson = cell;
             records << r;
         }
         for (auto separator : {SourceTable::Separator::Tab, SourceTable::Separator::Comma}) {
@@ -252,7 +252,7 @@ private Q_SLOTS:
             QCOMPARE(r.type, 1);
             QCOMPARE(r.difficult, 0);
         }
-        QCOMPARE(read.first().lesson, QStringLiteral("识字1"));
+        QCOMPARE(read.first().place.lesson, QStringLiteral("识字1"));
         QCOMPARE(read.first().similar, QStringLiteral("和"));
         QCOMPARE(SourceTable::importFile(*library.db, FieldCodec(library.keys), path), 2);
         QCOMPARE(library.records().last().character, QStringLiteral("气"));

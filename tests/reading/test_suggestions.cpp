@@ -207,7 +207,7 @@ void TestSuggestions::defaultLibraryMadeAgain()
     // readings) holds today's.
     QList<SourceRecord> lower;
     std::copy_if(records.begin(), records.end(), std::back_inserter(lower),
-                 [](const SourceRecord &r) { return r.grade <= 2; });
+                 [](const SourceRecord &r) { return r.place.grade <= 2; });
     const SuggestionFigures lowerFigures = SuggestionFigures::measure(lower);
     qInfo().noquote() << "grades 1 and 2:" << lowerFigures.summary();
     QVERIFY2(lowerFigures.percent(lowerFigures.firstReading) >= 97.0, qPrintable(lowerFigures.summary()));

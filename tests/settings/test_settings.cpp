@@ -19,16 +19,14 @@ namespace {
 // The sixteen values in file order, for comparisons that show every value.
 QString summary(const MdlVar &state)
 {
-    const Selection &s = state.selection;
     const AppSettings &a = state.settings;
-    return QStringList{QString::number(s.SelGrade),      s.SelTerm,
-                       QString::number(s.SelUnit),       s.SelLesson,
-                       QString::number(s.TableMode),     QString::number(a.ShowPhrases),
+    return (settingsPlaceFields(state.choice.place)
+            + QStringList{QString::number(a.ShowPhrases),
                        QString::number(a.ShowSentence),  QString::number(a.ShowSimilar),
                        QString::number(a.CycleIntervalSec), QString::number(a.CardBackColor),
                        QString::number(a.CardForeColor), QString::number(a.GridColor),
                        QString::number(a.SpeechRate),    QString::number(a.SpeechVolume),
-                       a.SpeechFormat,                   a.SmallScreen ? QStringLiteral("small") : QStringLiteral("large")}
+                       a.SpeechFormat,                   a.SmallScreen ? QStringLiteral("small") : QStringLiteral("large")})
         .join(u'|');
 }
 
@@ -38,7 +36,7 @@ const QString Defaults = QStringLiteral("1|上学期|1|1|2|1|1|1|5500|16777215|2
 MdlVar changedState()
 {
     MdlVar state;
-    state.selection = {3, QStringLiteral("下学期"), -1, QStringLiteral("全部"), 3, 0};
+    state.choice = {{3, 2, 0, LessonPlace::EveryLesson, 3}, false};
     state.settings.ShowPhrases = 1;
     state.settings.ShowSentence = 0;
     state.settings.ShowSimilar = 1;
@@ -101,10 +99,10 @@ void TestSettings::defaultsWithoutFile()
     test::ProgramFolder folder;
     MdlVar state = changedState();
     state.settings.SpeechFormat = QStringLiteral("kept");
-    state.selection.DifficultOnly = 1;
+    state.choice.difficultOnly = true;
     LoadSettings(state);
     QCOMPARE(summary(state), QString(Defaults).replace(QStringLiteral("||"), QStringLiteral("|kept|")));
-    QCOMPARE(state.selection.DifficultOnly, std::int16_t(1));
+    QCOMPARE(state.choice.difficultOnly, true);
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Setting.sys"))));
 }
 
@@ -175,6 +173,12 @@ void TestSettings::handWrittenFiles_data()
                + QByteArray(",0,1,12\r\n0,65280,16711680\r\n-5,80,\"8kHz 16Bit Mono\"\r\n#TRUE#\r\n")
         << QStringLiteral("3|上学期|-1|1|3|1|0|1|12|0|65280|16711680|-5|80|8kHz 16Bit Mono|small");
     QTest::newRow("extra values are ignored") << ChangedFile + "9,9,9\r\n" << Changed;
+    // Older files marked "no library" with the unit -2 and the lesson "-2":
+    // every unit and lesson. A unit below 1 is every unit, kept as -1.
+    QTest::newRow("no library marks") << QByteArray("2,\"\xc9\xcf\xd1\xa7\xc6\xda\",-2,\"-2\",1")
+                                      << QStringLiteral("2|上学期|-1|全部|1|1|1|1|5500|16777215|255|8421504|0|100||large");
+    QTest::newRow("unit 0") << QByteArray("2,\"\xc9\xcf\xd1\xa7\xc6\xda\",0,\"3\",1")
+                            << QStringLiteral("2|上学期|-1|3|1|1|1|1|5500|16777215|255|8421504|0|100||large");
 }
 
 void TestSettings::handWrittenFiles()
@@ -204,17 +208,17 @@ void TestSettings::randomBytesNeverFail()
         writeFile(folder.file(QStringLiteral("Setting.sys")), bytes);
         MdlVar state;
         LoadSettings(state);
-        const Selection &s = state.selection;
+        const LessonPlace &s = state.choice.place;
         const AppSettings &a = state.settings;
-        QVERIFY2(s.SelTerm == QStringLiteral("上学期") || s.SelTerm == QStringLiteral("下学期"), bytes.toHex().constData());
-        QVERIFY(s.TableMode >= 1 && s.TableMode <= 3);
+        QVERIFY2(s.term == 1 || s.term == 2, bytes.toHex().constData());
+        QVERIFY(s.table >= 1 && s.table <= 3);
         QVERIFY(a.ShowPhrases >= 0 && a.ShowPhrases <= 1);
         QVERIFY(a.ShowSentence >= 0 && a.ShowSentence <= 1);
         QVERIFY(a.ShowSimilar >= 0 && a.ShowSimilar <= 1);
         QVERIFY(a.CardBackColor <= 0xFFFFFF && a.CardForeColor <= 0xFFFFFF && a.GridColor <= 0xFFFFFF);
         QVERIFY(a.SpeechRate >= -10 && a.SpeechRate <= 10);
         QVERIFY(a.SpeechVolume >= 0 && a.SpeechVolume <= 100);
-        QVERIFY(!s.SelLesson.contains(QChar::ReplacementCharacter));
+        QVERIFY(!s.lesson.contains(QChar::ReplacementCharacter));
         QVERIFY(!a.SpeechFormat.contains(QChar::ReplacementCharacter));
     }
 }
@@ -312,13 +316,13 @@ void TestSettings::lessonWithQuotationMarksRoundTrips()
     QFETCH(QByteArray, field);
     test::ProgramFolder folder;
     MdlVar state;
-    state.selection.SelLesson = lesson;
+    state.choice.place.lesson = lesson;
     SaveSettings(state);
     const QByteArray saved = readFile(folder.file(QStringLiteral("Setting.sys")));
     QCOMPARE(saved.left(saved.indexOf("\r\n")), QByteArray("1,\"\xc9\xcf\xd1\xa7\xc6\xda\",1,") + field + ",2");
     MdlVar reloaded;
     LoadSettings(reloaded);
-    QCOMPARE(reloaded.selection.SelLesson, lesson);
+    QCOMPARE(reloaded.choice.place.lesson, lesson);
     QCOMPARE(summary(reloaded), summary(state));
 }
 

@@ -112,7 +112,7 @@ void TestSettingsStart::mainLoadsTheSavedSettings()
     QCOMPARE(test::control<CheckBox>(*window->widget(), "ChkTable2")->value(), 1);
     QCOMPARE(test::control<CheckBox>(*window->widget(), "chkPhrase")->value(), 1);
     QCOMPARE(test::control<QSlider>(*window->widget(), "SldSpeed")->value(), 30);
-    QCOMPARE(program.state.selection.SelLesson, QStringLiteral("4"));
+    QCOMPARE(program.state.choice.place.lesson, QStringLiteral("4"));
     QCOMPARE(program.state.settings.GridColor, 65280u);
     QVERIFY(program.boxes.boxes().isEmpty());
     QVERIFY(!QFile::exists(program.folder.file(QStringLiteral("datelog.txt"))));
@@ -169,10 +169,10 @@ void TestSettingsStart::saveButtonSavesTheState()
 
     MdlVar reloaded;
     LoadSettings(reloaded);
-    QCOMPARE(reloaded.selection.SelGrade, std::int16_t(2));
-    QCOMPARE(reloaded.selection.SelUnit, program.state.selection.SelUnit);
-    QCOMPARE(reloaded.selection.SelLesson, program.state.selection.SelLesson);
-    QCOMPARE(reloaded.selection.TableMode, std::int16_t(2));
+    QCOMPARE(reloaded.choice.place.grade, int(2));
+    QCOMPARE(reloaded.choice.place.unit, program.state.choice.place.unit);
+    QCOMPARE(reloaded.choice.place.lesson, program.state.choice.place.lesson);
+    QCOMPARE(reloaded.choice.place.table, int(2));
     QVERIFY(reloaded.settings.SmallScreen);
 
     // A folder where nothing can be written: the user is told, nothing is logged.
@@ -231,9 +231,9 @@ void TestSettingsStart::choicesAreKeptOnEnd()
 
     MdlVar reloaded;
     LoadSettings(reloaded);
-    QCOMPARE(reloaded.selection.SelGrade, std::int16_t(2));
-    QCOMPARE(reloaded.selection.SelUnit, std::int16_t(2));
-    QCOMPARE(reloaded.selection.SelLesson, QStringLiteral("4"));
+    QCOMPARE(reloaded.choice.place.grade, int(2));
+    QCOMPARE(reloaded.choice.place.unit, int(2));
+    QCOMPARE(reloaded.choice.place.lesson, QStringLiteral("4"));
     QCOMPARE(reloaded.settings.ShowSimilar, std::int16_t(0));
     QCOMPARE(reloaded.settings.ShowPhrases, std::int16_t(1));
     QCOMPARE(reloaded.settings.CycleIntervalSec, 9);

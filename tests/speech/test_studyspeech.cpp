@@ -82,8 +82,7 @@ private Q_SLOTS:
     // card's own character comes first, read with the card's pinyin.
     void tickingSoundReadsTheCard()
     {
-        Selection saved;
-        test::StudyWindow w(Cards, saved);
+        test::StudyWindow w(Cards, LessonPlace());
         test::control<CheckBox>(*w.window, "chkPhrase")->setValue(1);
         test::control<CheckBox>(*w.window, "chkSentence")->setValue(0);  // shown by default, not read here
         w.window->ComposeMainText();

@@ -29,10 +29,8 @@ class TestSheetWindow : public QObject {
 
     std::unique_ptr<frmSheet> window()
     {
-        LessonQuery selection;
-        selection.unit = 1;
-        selection.lesson = QStringLiteral("识字2");
-        selection.table = 3;
+        LessonChoice selection;
+        selection.place = {1, 1, 1, QStringLiteral("识字2"), 3};
         return std::make_unique<frmSheet>(m_db, m_codec, selection);
     }
 
@@ -90,8 +88,8 @@ private Q_SLOTS:
     void saveFailuresAreReported()
     {
         test::MessageBoxRecorder boxes;
-        LessonQuery empty;
-        empty.grade = 2;
+        LessonChoice empty;
+        empty.place = {2, 1, 0, LessonPlace::EveryLesson, 2};
         frmSheet w(m_db, m_codec, empty);
         int asked = 0;
         test::FileAnswers files;

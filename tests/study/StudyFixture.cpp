@@ -10,12 +10,12 @@
 
 namespace zilumo::test {
 
-StudyWindow::StudyWindow(const QString &source, const Selection &saved, const QString &titles)
+StudyWindow::StudyWindow(const QString &source, const LessonPlace &saved, const QString &titles)
     : folder(std::make_unique<ProgramFolder>())
 {
     if (!source.isNull() && !makeLibrary(folder->path(), source, titles))
         qFatal("fixture library could not be built");
-    state.selection = saved;
+    state.choice.place = saved;
     load();
 }
 

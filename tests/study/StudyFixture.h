@@ -48,7 +48,7 @@ struct StudyWindow {
     // (none when source is null), opened on the saved selection; the load's
     // failures are kept in loadFailures.
     // titles: lesson titles of the library (a titles file's lines), if any.
-    explicit StudyWindow(const QString &source, const Selection &saved = Selection(), const QString &titles = {});
+    explicit StudyWindow(const QString &source, const LessonPlace &saved = LessonPlace(), const QString &titles = {});
     // On the library of the current program folder, which a test case shares
     // between its windows, with the settings prepare sets; a failure of the
     // load fails the test.

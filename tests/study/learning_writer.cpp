@@ -26,12 +26,7 @@ int main(int argc, char **argv)
         MdlVar state;
         StudySession session(state);
         session.openLibrary(libraryPathIn(folder), keyFilePathIn(folder));
-        Selection &s = session.selection();
-        s.SelGrade = 1;
-        s.SelTerm = QStringLiteral("上学期");
-        s.SelUnit = -1;
-        s.SelLesson = QStringLiteral("全部");
-        s.TableMode = 3;
+        session.choice().place = {1, 1, 0, LessonPlace::EveryLesson, 3};
         if (!session.openSelection())
             return 3;
         const QList<DictationItem> items = DictationRun::collect(session, DictationRun::Source::Selection);

@@ -1,5 +1,7 @@
 #include "StudyFixture.h"
 
+#include "library/MdlDba.h"
+
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
 
@@ -21,15 +23,9 @@ const QString Source = QStringLiteral(
     "1\t1\t1\t2\t2\t三\tsān\t\t\t\t1\t0\n"
     "1\t2\t1\t1\t2\t四\tsì\t\t\t\t1\t0\n");
 
-Selection saved(int grade, const QString &term, int unit, const QString &lesson, int tableMode = 2)
+LessonPlace saved(int grade, const QString &term, int unit, const QString &lesson, int tableMode = 2)
 {
-    Selection s;
-    s.SelGrade = std::int16_t(grade);
-    s.SelTerm = term;
-    s.SelUnit = std::int16_t(unit);
-    s.SelLesson = lesson;
-    s.TableMode = std::int16_t(tableMode);
-    return s;
+    return LessonPlace{grade, termNumber(term), unit, lesson, tableMode};
 }
 }  // namespace
 
@@ -66,7 +62,7 @@ private Q_SLOTS:
         // Grade 1 has no unit 3: all units, and then all lessons of them.
         test::control<DropList>(*w.window, "cmbLevel")->setText(QStringLiteral("1"));
         QCOMPARE(test::control<DropList>(*w.window, "cmbUnit")->text(), QStringLiteral("全部"));
-        QCOMPARE(w.state.selection.SelUnit, std::int16_t(-1));
+        QVERIFY(w.state.choice.place.everyUnit());
         QCOMPARE(test::control<DropList>(*w.window, "cmbChapter")->text(), QStringLiteral("1"));  // lesson 1 exists in the units of grade 1
         QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 2"));
 
@@ -91,10 +87,10 @@ private Q_SLOTS:
         QCOMPARE(test::control<CheckBox>(*w.window, "ChkTable2")->value(), 1);
         QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 2"));
         test::control<CheckBox>(*w.window, "ChkTable2")->setValue(0);
-        QCOMPARE(w.state.selection.TableMode, std::int16_t(1));
+        QCOMPARE(w.state.choice.place.table, int(1));
         QCOMPARE(w.character(), QStringLiteral("二"));
         test::control<CheckBox>(*w.window, "chkTable1")->setValue(0);  // neither ticked: table 2
-        QCOMPARE(w.state.selection.TableMode, std::int16_t(2));
+        QCOMPARE(w.state.choice.place.table, int(2));
         QCOMPARE(w.character(), QStringLiteral("一"));
         QCOMPARE(test::control<QLabel>(*w.window, "lblWordCount")->text(), QStringLiteral(" 1/ 1"));
     }

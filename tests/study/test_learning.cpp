@@ -42,12 +42,7 @@ struct Session {
     void open()
     {
         session.openLibrary(folder.file(LibraryFileName), folder.file(KeyFileName));
-        Selection &s = session.selection();
-        s.SelGrade = 1;
-        s.SelTerm = QStringLiteral("上学期");
-        s.SelUnit = 6;
-        s.SelLesson = QStringLiteral("全部");
-        s.TableMode = 3;
+        session.choice().place = {1, 1, 6, LessonPlace::EveryLesson, 3};
         session.setToday(Day1);
         if (!session.openSelection())
             qFatal("fixture selection");

@@ -47,12 +47,7 @@ struct Session {
     }
     void select(int grade, const QString &term, int unit, const QString &lesson, int table)
     {
-        Selection &s = session.selection();
-        s.SelGrade = std::int16_t(grade);
-        s.SelTerm = term;
-        s.SelUnit = std::int16_t(unit);
-        s.SelLesson = lesson;
-        s.TableMode = std::int16_t(table);
+        session.choice().place = {grade, termNumber(term), unit, lesson, table};
     }
     QString characters()
     {
@@ -192,8 +187,8 @@ private Q_SLOTS:
         MdlVar other;
         StudySession again(other);
         again.openLibrary(f.folder.file(LibraryFileName), f.folder.file(KeyFileName));
-        other.selection = f.state.selection;
-        other.selection.DifficultOnly = 1;
+        other.choice = f.state.choice;
+        other.choice.difficultOnly = true;
         QVERIFY(again.openSelection());
         QCOMPARE(again.count(), 1);
         QCOMPARE(again.card().CurCharacter, QStringLiteral("二"));

@@ -1,5 +1,6 @@
 #include "app/RuntimeError.h"
 #include "library/Database.h"
+#include "library/LessonPlace.h"
 #include "library/LibraryKeys.h"
 #include "library/LibraryPrefetch.h"
 #include "library/MdlDba.h"
@@ -33,6 +34,11 @@ struct Library {
         db = Database::open(folder.file(LibraryFileName), LibraryKeys::load(folder.file(KeyFileName)).password);
     }
 };
+// A choice as the study window's lists name it (the term by its text).
+LessonChoice choice(int grade, const QString &term, int unit, const QString &lesson, int table, int difficultOnly = 0)
+{
+    return {{grade, termNumber(term), unit, lesson, table}, difficultOnly == 1};
+}
 }  // namespace
 
 class TestLibrary : public QObject {
@@ -73,8 +79,7 @@ private Q_SLOTS:
         QFETCH(int, difficultOnly);
         QFETCH(QString, expected);
         QFETCH(QVariantList, binds);
-        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 3, term, std::int16_t(unit), lesson,
-                                                   std::int16_t(tableMode), std::int16_t(difficultOnly));
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), choice(3, term, unit, lesson, tableMode, difficultOnly));
         QCOMPARE(query.sql, expected);
         QCOMPARE(query.binds, binds);
     }
@@ -114,7 +119,7 @@ private:
             return found;
         };
         const auto bound = [&](const QString &lesson) {
-            return ids(BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), -1, lesson, 3, 0));
+            return ids(BuildSelectQuery(QStringLiteral("Word"), choice(1, QStringLiteral("上学期"), -1, lesson, 3)));
         };
         // The text form of earlier versions, for the texts it handled right.
         const auto quoted = [&](QString lesson) {
@@ -163,7 +168,7 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(int, state);
         Library lib;
-        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), choice(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3));
         auto set = lib.db->openRecordset(query);
         set->setAbsolutePosition(start);
         std::int16_t s = -9;
@@ -175,7 +180,7 @@ private Q_SLOTS:
     void emptySetIsQueriedAgain()
     {
         Library lib;
-        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), choice(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3));
         auto set = lib.db->openRecordset(QStringLiteral("select * from word where 年级=9"));
         std::int16_t state = 0;
         QVERIFY(MoveInRecordset(lib.db, set, query, 4, state, true, 0));
@@ -192,7 +197,7 @@ private Q_SLOTS:
     {
         Library lib;
         test::MessageBoxRecorder boxes;
-        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), 1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3, 0);
+        const SelectQuery query = BuildSelectQuery(QStringLiteral("Word"), choice(1, QStringLiteral("上学期"), 1, QStringLiteral("1"), 3));
         auto set = lib.db->openRecordset(query);
         std::int16_t state = 0;
         QVERIFY(MoveInRecordset(lib.db, set, query, 5, state, true, 3));

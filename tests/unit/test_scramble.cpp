@@ -154,12 +154,12 @@ private Q_SLOTS:
         QList<SourceRecord> expected;
         for (char16_t c = 0x21; c < 0x7F; ++c) {
             SourceRecord r;
-            r.lesson = QStringLiteral("1");
+            r.place.lesson = QStringLiteral("1");
             r.character = QStringLiteral("天");
             r.pinyin = QStringLiteral("tiān");
             r.phrases = QChar(c) + QStringLiteral("天");
             r.sentence = QChar(c) + QStringLiteral("天。") + QChar(c);
-            r.grade = 1;
+            r.place.grade = 1;
             expected << r;
         }
         test::ProgramFolder folder;
@@ -189,8 +189,8 @@ private Q_SLOTS:
         const QString character = QStringLiteral("\U00020BB7");
         test::ProgramFolder folder;
         SourceRecord record;
-        record.grade = 1;
-        record.lesson = QStringLiteral("1");
+        record.place.grade = 1;
+        record.place.lesson = QStringLiteral("1");
         record.character = character;
         record.pinyin = QStringLiteral("jí");
         record.phrases = character + QStringLiteral("祥");

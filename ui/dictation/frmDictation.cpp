@@ -435,10 +435,10 @@ void frmDictationResult::cmdSheet_Click()
     if (misses.isEmpty())
         return;
     const MdlVar &state = m_run.session().state();
-    frmSheet sheet(state.LibraryDb, state.Codec, LessonQuery::fromSelection(state.selection), this);
+    frmSheet sheet(state.LibraryDb, state.Codec, state.choice, this);
     sheet.setInk(Colors::fromBgr(state.settings.CardForeColor), Colors::fromBgr(state.settings.GridColor));
     sheet.setGiven(misses, QStringLiteral("听写写错的字"),
-                   LessonQuery::fromSelection(state.selection).title() + QStringLiteral(" 听写错字"));
+                   state.choice.title() + QStringLiteral(" 听写错字"));
     Windows::showModal(&sheet);
 }
 

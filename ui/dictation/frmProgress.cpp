@@ -142,11 +142,10 @@ void frmProgress::refresh()
 
 void frmProgress::showCurrentTerm()
 {
-    const Selection &selection = m_session.state().selection;
-    const int term = selection.SelTerm == QStringLiteral("下学期") ? 2 : 1;
+    const LessonPlace &place = m_session.state().choice.place;
     const QList<ProgressRow> &rows = chart->rows();
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].isTerm() && rows[i].grade == selection.SelGrade && rows[i].term == term) {
+        if (rows[i].isTerm() && rows[i].grade == place.grade && rows[i].term == place.term) {
             tblFigures->setCurrentCell(i, 0);
             tblFigures->scrollToItem(tblFigures->item(i, 0), QAbstractItemView::PositionAtTop);
             m_scroll->verticalScrollBar()->setValue(chart->rowTop(i));

@@ -117,15 +117,16 @@ void frmDbaCre::Form_Load()
 {
     Events::Scope scope;
     try {
-        const Selection &s = m_state.selection;
-        cmbLevel->setText(QString::number(s.SelGrade));
-        CmbTerm->setText(s.SelTerm);
-        TxtUnit->setText(QString::number(std::abs(int(s.SelUnit))));
-        cmbChapter->setText(Conversions::sameText(s.SelLesson, QStringLiteral("全部")) ? QStringLiteral("1")
-                                                                                       : s.SelLesson);
-        if (s.TableMode == 1)
+        // The editor shows one lesson table: every unit and lesson start at
+        // the first, both tables at 表2.
+        const LessonPlace &place = m_state.choice.place;
+        cmbLevel->setText(QString::number(place.grade));
+        CmbTerm->setText(LessonPlace::termName(place.term));
+        TxtUnit->setText(QString::number(place.unit == 0 ? 1 : std::abs(place.unit)));
+        cmbChapter->setText(place.everyLesson() ? QStringLiteral("1") : place.lesson);
+        if (place.table == 1)
             CmbTable->setText(QStringLiteral("表1"));
-        else if (s.TableMode == 2 || s.TableMode == 3)
+        else if (place.table == 2 || place.table == 3)
             CmbTable->setText(QStringLiteral("表2"));
     } catch (const RuntimeError &error) {
         LogError(WindowName, QStringLiteral("Form_Load"), error);

@@ -39,7 +39,7 @@ bool printSheet(const PracticeSheet &sheet, QPrinter &printer)
 }
 
 frmSheet::frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCodec> codec,
-                   const LessonQuery &selection, QWidget *parent)
+                   const LessonChoice &selection, QWidget *parent)
     : QDialog(parent), m_db(std::move(db)), m_codec(std::move(codec)), m_selection(selection)
 {
     setObjectName(QStringLiteral("frmSheet"));
@@ -134,21 +134,21 @@ frmSheet::Scope frmSheet::scope() const
                                          : Scope::Selection;
 }
 
-LessonQuery frmSheet::query(Scope scope) const
+LessonChoice frmSheet::query(Scope scope) const
 {
-    LessonQuery q = m_selection;
+    LessonChoice q = m_selection;
     switch (scope) {
     case Scope::Selection:
     case Scope::Given:
         break;
     case Scope::Lesson:
-        q.table = 2;
+        q.place.table = 2;
         q.difficultOnly = false;
         break;
     case Scope::Difficult:
-        q.unit = 0;
-        q.lesson = QStringLiteral("全部");
-        q.table = 3;
+        q.place.unit = 0;
+        q.place.lesson = LessonPlace::EveryLesson;
+        q.place.table = 3;
         q.difficultOnly = true;
         break;
     }
@@ -157,7 +157,7 @@ LessonQuery frmSheet::query(Scope scope) const
 
 bool frmSheet::readSheet(PracticeSheet &out) const
 {
-    const LessonQuery q = query(scope());
+    const LessonChoice q = query(scope());
     const QString title = scope() == Scope::Given ? m_givenTitle : q.title();
     QList<SheetEntry> entries;
     if (scope() == Scope::Given) {

@@ -31,7 +31,7 @@ public:
 
     // selection is the study window's current selection; the lesson and the
     // 难字 list are derived from it.
-    frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCodec> codec, const LessonQuery &selection,
+    frmSheet(std::shared_ptr<Database> db, std::shared_ptr<const FieldCodec> codec, const LessonChoice &selection,
              QWidget *parent = nullptr);
 
     void setScope(Scope scope);
@@ -40,7 +40,7 @@ public:
     void setGiven(QList<SheetEntry> entries, const QString &caption, const QString &title);
     void setInk(const QColor &ink, const QColor &grid);
     // The query of a scope.
-    LessonQuery query(Scope scope) const;
+    LessonChoice query(Scope scope) const;
     // The sheet of the chosen scope and options, read from the library; an
     // empty optional-like sheet (no entries) when nothing is selected.
     PracticeSheet sheet() const;
@@ -59,7 +59,7 @@ private:
 
     std::shared_ptr<Database> m_db;
     std::shared_ptr<const FieldCodec> m_codec;
-    LessonQuery m_selection;
+    LessonChoice m_selection;
     QColor m_ink;
     QColor m_grid;
     QList<SheetEntry> m_given;

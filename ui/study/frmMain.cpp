@@ -314,12 +314,7 @@ void frmMain::applyDifficultLook()
 
 void frmMain::MoveCard(int mode, std::int32_t position)
 {
-    Selection &s = m_state.selection;
-    s.TableMode = 2;
-    if (chkTable1->value() == 1 && ChkTable2->value() == 1)
-        s.TableMode = 3;
-    else if (chkTable1->value() == 1)
-        s.TableMode = 1;
+    readTableMode();
     if (m_session.move(mode, position)) {
         ShowCurrentCard();
         if (m_state.SoundOn == 1 && m_state.VoiceReady == 1 && m_state.card.CurType != 0) {
@@ -379,7 +374,7 @@ void frmMain::cmdDiffWord_Click()
 void frmMain::chkDiffWord_Click()
 {
     const bool on = chkDiffWord->value() == 1;
-    m_state.selection.DifficultOnly = on ? 1 : 0;
+    m_state.choice.difficultOnly = on;
     mnDispDiffWord->setChecked(on);
     OpenSelection();
 }
@@ -445,7 +440,6 @@ void frmMain::RefreshAfterLibraryChange()
     libraryChanged();
     if (!m_state.LibraryDb)
         return;
-    const Selection &s = m_state.selection;
     const auto before = m_state.CardRecordset;
     // A failed step leaves the window on what it has; the error log keeps it.
     auto attempt = [](auto &&step) {
@@ -464,7 +458,7 @@ void frmMain::RefreshAfterLibraryChange()
     // saved grade or the first one, so the window never steps through records
     // read before the change.
     if (m_state.CardRecordset == before && cmbLevel->entryCount() > 0)
-        attempt([&] { cmbLevel->selectEntryOrFirst(QString::number(s.SelGrade)); });
+        attempt([&] { cmbLevel->selectEntryOrFirst(QString::number(m_state.choice.place.grade)); });
     if (m_state.CardRecordset == before)
         attempt([&] { OpenSelection(); });
 }

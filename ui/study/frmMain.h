@@ -289,6 +289,8 @@ private:
     void applyDifficultLook();
     bool onFreeSurface(const QPoint &position) const;
     void readTableMode();
+    // The unit list's entry of the chosen unit ("全部" for every unit).
+    QString unitEntry() const;
     // Enter: presses 下一字, except in a filter list, where it only confirms
     // the list's choice (ui/study/frmMainKeys.cpp).
     void enterPressed();

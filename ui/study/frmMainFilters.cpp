@@ -6,6 +6,7 @@
 #include "app/Conversions.h"
 #include "app/MdlVar.h"
 #include "app/RuntimeError.h"
+#include "library/MdlDba.h"
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
 
@@ -15,21 +16,17 @@ namespace zilumo {
 
 void frmMain::InitSystem()
 {
-    Selection &s = m_state.selection;
+    const LessonPlace &place = m_state.choice.place;
     if (m_state.ListHasData == 1) {
-        SelectSavedEntry(*cmbLevel, QString::number(s.SelGrade));
-        SelectSavedEntry(*CmbTerm, s.SelTerm);
-        SelectSavedEntry(*cmbUnit, s.SelUnit == -2   ? QStringLiteral("没有字库")
-                                   : s.SelUnit == -1 ? QStringLiteral("全部")
-                                                     : QString::number(s.SelUnit));
-        SelectSavedEntry(*cmbChapter, Conversions::sameText(s.SelLesson, QStringLiteral("-2"))
-                                          ? QStringLiteral("没有字库")
-                                          : s.SelLesson.trimmed());
+        SelectSavedEntry(*cmbLevel, QString::number(place.grade));
+        SelectSavedEntry(*CmbTerm, LessonPlace::termName(place.term));
+        SelectSavedEntry(*cmbUnit, unitEntry());
+        SelectSavedEntry(*cmbChapter, place.lesson.trimmed());
     }
-    const std::int16_t mode = s.TableMode;  // ticking a box changes TableMode
-    if (mode == 1 || mode == 3)
+    const int table = place.table;  // ticking a box changes the place's table
+    if (table == 1 || table == 3)
         chkTable1->setValue(1);
-    if (mode == 2 || mode == 3)
+    if (table == 2 || table == 3)
         ChkTable2->setValue(1);
     chkPhrase->setValue(m_state.settings.ShowPhrases);
     chkSentence->setValue(m_state.settings.ShowSentence);
@@ -41,7 +38,7 @@ void frmMain::InitSystem()
 void frmMain::SelectSavedEntry(DropList &list, const QString &text)
 {
     // A saved choice that the library no longer holds (deleted since it was
-    // saved, or the "no library" marks) falls back to the list's first entry,
+    // saved) falls back to the list's first entry,
     // so that the window still loads completely.
     try {
         list.setText(text);
@@ -54,44 +51,43 @@ void frmMain::SelectSavedEntry(DropList &list, const QString &text)
 
 void frmMain::cmbLevel_Click()
 {
-    m_state.selection.SelGrade = Conversions::toInt16(cmbLevel->text());
+    m_state.choice.place.grade = Conversions::toInt16(cmbLevel->text());
     refillUnits();
 }
 
 void frmMain::CmbTerm_Click()
 {
-    m_state.selection.SelTerm = CmbTerm->text();
+    m_state.choice.place.term = termNumber(CmbTerm->text());
     refillUnits();
 }
 
 void frmMain::refillUnits()
 {
-    Selection &s = m_state.selection;
     m_state.ListHasData = fillList(*cmbUnit, m_session.units()) ? 1 : 0;
-    cmbUnit->selectEntryOrFirst(QString::number(s.SelUnit));
+    cmbUnit->selectEntryOrFirst(unitEntry());
+}
+
+QString frmMain::unitEntry() const
+{
+    const LessonPlace &place = m_state.choice.place;
+    return place.everyUnit() ? QStringLiteral("全部") : QString::number(place.unit);
 }
 
 void frmMain::cmbUnit_Click()
 {
-    Selection &s = m_state.selection;
+    LessonPlace &place = m_state.choice.place;
     const QString text = cmbUnit->text();
-    if (Conversions::sameText(text, QStringLiteral("没有字库")))
-        s.SelUnit = -2;
-    else if (Conversions::sameText(text, QStringLiteral("全部")))
-        s.SelUnit = -1;
-    else
-        s.SelUnit = Conversions::toInt16(text);
+    place.unit = Conversions::sameText(text, QStringLiteral("全部")) ? 0 : std::max(0, int(Conversions::toInt16(text)));
     m_state.ListHasData = fillList(*cmbChapter, m_session.lessons()) ? 1 : 0;
     nameLessonEntries();
-    cmbChapter->selectEntryOrFirst(s.SelLesson);
+    cmbChapter->selectEntryOrFirst(place.lesson);
 }
 
 void frmMain::cmbChapter_Click()
 {
     StopSpeakCommand();
     const QString text = cmbChapter->text();
-    m_state.selection.SelLesson =
-        Conversions::sameText(text, QStringLiteral("没有字库")) ? QStringLiteral("-2") : text.trimmed();
+    m_state.choice.place.lesson = text.trimmed();
     OpenSelection();
     if (m_state.SoundOn == 1)
         SpeakCommand(MainTxtBox);
@@ -105,9 +101,9 @@ void frmMain::cmbChapter_Validate()
 
 void frmMain::readTableMode()
 {
-    m_state.selection.TableMode = chkTable1->value() == 1 && ChkTable2->value() == 1 ? 3
-                                  : chkTable1->value() == 1                          ? 1
-                                                                                     : 2;
+    m_state.choice.place.table = chkTable1->value() == 1 && ChkTable2->value() == 1 ? 3
+                                 : chkTable1->value() == 1                          ? 1
+                                                                                    : 2;
 }
 
 void frmMain::chkTable1_Click()

@@ -41,7 +41,7 @@ void frmMain::showCardNotes()
 
     // A message belongs to the card or selection it was given for.
     const QString lesson = lessonStatus();
-    if (!shown && m_state.selection.DifficultOnly == 1)
+    if (!shown && m_state.choice.difficultOnly)
         StatusPanel->setText(QStringLiteral("本课还没有难字"));
     else
         StatusPanel->setText(lesson);
@@ -66,7 +66,7 @@ void frmMain::showCardNotes()
 QString frmMain::lessonStatus() const
 {
     // A lesson without a title keeps the status bar as it was.
-    const QString &lesson = m_state.selection.SelLesson;
+    const QString &lesson = m_state.choice.place.lesson;
     if (m_session.lessonTitle(lesson).isEmpty())
         return {};
     return m_session.lessonName(lesson);
