@@ -43,7 +43,8 @@ ImportFigures ImportFigures::measure(const QList<Lesson> &lessons, bool useRefer
         QList<SourceRecord> imported;  // the library the lesson goes into, empty at first
         bool any = false;
         for (int tableNumber : {1, 2}) {
-            const LessonPlace place{lesson.grade, lesson.term, lesson.unit, lesson.lesson, tableNumber};
+            LessonPlace place = lesson.place;
+            place.table = tableNumber;
             QList<SourceRecord> reviewed;
             QStringList characters;
             for (const SourceRecord &r : table) {
@@ -62,10 +63,10 @@ ImportFigures ImportFigures::measure(const QList<Lesson> &lessons, bool useRefer
                 const SourceRecord &card = reviewed.at(i);
                 const QString where = QStringLiteral("%1 %2-%3 %4 %5 表%6 %7: ")
                                           .arg(lesson.edition)
-                                          .arg(lesson.grade)
-                                          .arg(lesson.term)
-                                          .arg(lesson.unit)
-                                          .arg(lesson.lesson)
+                                          .arg(place.grade)
+                                          .arg(place.term)
+                                          .arg(place.unit)
+                                          .arg(place.lesson)
                                           .arg(tableNumber)
                                           .arg(card.character);
                 ++figures.cards;

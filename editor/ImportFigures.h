@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/LessonPlace.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,10 +17,7 @@ namespace zilumo {
 struct ImportFigures {
     struct Lesson {
         QString edition;  // "default" or "revised"
-        int grade = 1;
-        int term = 1;
-        int unit = 1;
-        QString lesson;
+        LessonPlace place;  // its grade, term, unit and lesson; both tables are measured
         QString text;  // the lesson's text, empty when none
     };
     int lessons = 0;

@@ -72,17 +72,17 @@ void StudySession::openLibrary(const QString &libraryPath, const QString &keyPat
     }
 }
 
-QString StudySession::lessonTitle(const QString &lesson) const
+QString StudySession::lessonTitle(const LessonPlace &place) const
 {
-    const LessonPlace &place = m_state.choice.place;
-    return m_titles.title(place.grade, place.term, place.unit, lesson);
+    return m_titles.title(place.grade, place.term, place.unit, place.lesson);
 }
 
-QString StudySession::lessonName(const QString &lesson) const
+QString StudySession::lessonName(const LessonPlace &place) const
 {
-    if (lesson.trimmed().isEmpty() || Conversions::sameText(lesson.trimmed(), QStringLiteral("全部")))
+    const QString lesson = place.lesson.trimmed();
+    if (lesson.isEmpty() || Conversions::sameText(lesson, LessonPlace::EveryLesson))
         return {};
-    return LessonTitles::lessonName(lesson, lessonTitle(lesson));
+    return LessonTitles::lessonName(place.lesson, lessonTitle(place));
 }
 
 ListValues StudySession::grades() const
@@ -90,15 +90,13 @@ ListValues StudySession::grades() const
     return listValues(*m_state.LibraryDb, WordTable, Schema::Grade, m_state.choice.place.term, NoCondition, NoCondition);
 }
 
-ListValues StudySession::units() const
+ListValues StudySession::units(const LessonPlace &place) const
 {
-    const LessonPlace &place = m_state.choice.place;
     return listValues(*m_state.LibraryDb, WordTable, Schema::Unit, place.term, place.grade, NoCondition);
 }
 
-ListValues StudySession::lessons() const
+ListValues StudySession::lessons(const LessonPlace &place) const
 {
-    const LessonPlace &place = m_state.choice.place;
     return listValues(*m_state.LibraryDb, WordTable, Schema::Lesson, place.term, place.grade,
                       place.everyUnit() ? NoCondition : place.unit);
 }
@@ -117,24 +115,26 @@ SelectQuery StudySession::query() const
     return BuildSelectQuery(QStringLiteral("Word"), m_state.choice);
 }
 
-bool StudySession::openSelection()
+int StudySession::open(const LessonChoice &choice)
 {
     if (!m_state.LibraryDb)
         throw RuntimeError(ErrorNumber::ObjectRequired, QStringLiteral("DAO.Database"), QStringLiteral("Object required"));
+    m_state.choice = choice;
     m_state.CardRecordset = m_state.LibraryDb->openRecordset(query());
-    if (m_state.CardRecordset->recordCount() == 0)
-        return false;
+    const int cards = m_state.CardRecordset->recordCount();
+    if (cards == 0)
+        return 0;
     m_state.CardRecordset->moveFirst();
     readCurrentCard();
-    return true;
+    return cards;
 }
 
-bool StudySession::move(int mode, std::int32_t position)
+std::optional<CharacterCard> StudySession::move(int mode, std::int32_t position)
 {
     if (!MoveInRecordset(m_state.LibraryDb, m_state.CardRecordset, query(), mode, m_state.RecordPosState, true, position))
-        return false;
+        return std::nullopt;
     readCurrentCard();
-    return true;
+    return m_state.card;
 }
 
 std::int32_t StudySession::pickRandomPosition()

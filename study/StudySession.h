@@ -12,13 +12,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace zilumo {
 
-// The study session: the open library, the selection, the card set with its
-// moves and random order, and the difficult marks, with no window. It works
-// on the program-wide state (MdlVar), which the settings file also reads and
-// writes; the study window shows it and forwards the user's actions to it.
+// The study session: the open library, the lesson choice, the card set with
+// its moves and random order, and the difficult marks, with no window. It
+// keeps the current choice in the program-wide state (MdlVar), which the
+// settings file saves; the study window hands it the choice its lists make
+// and draws the cards it is given.
 //
 // Failures of the library throw RuntimeError, except in move(), which shows
 // the "数据库错误！" box as every move of the program does.
@@ -28,6 +30,7 @@ public:
 
     MdlVar &state() { return m_state; }
     const MdlVar &state() const { return m_state; }
+    // The current choice: the one last opened, or the saved one before.
     LessonChoice &choice() { return m_state.choice; }
     const LessonChoice &choice() const { return m_state.choice; }
     const CharacterCard &card() const { return m_state.card; }
@@ -39,30 +42,32 @@ public:
     void openLibrary(const QString &libraryPath, const QString &keyPath);
     bool hasLibrary() const { return m_state.LibraryDb != nullptr; }
 
-    // The entries of the filter lists, in record order: every grade; the
-    // units of the selected grade and term; the lessons of the selected
-    // grade, term and unit. "全部" leads the units and lessons.
+    // The entries of the filter lists, in record order: every grade of the
+    // current choice's term; the units of a place's grade and term; the
+    // lessons of its grade, term and unit. "全部" leads the units and lessons.
     ListValues grades() const;
-    ListValues units() const;
-    ListValues lessons() const;
+    ListValues units(const LessonPlace &place) const;
+    ListValues lessons(const LessonPlace &place) const;
 
-    // The title of a lesson of the selected grade, term and unit (the
-    // library's table "lesson"), empty without one; and its name as the
-    // windows show it, "第1课 小蝌蚪找妈妈" (the label alone without a title,
-    // empty for "全部").
-    QString lessonTitle(const QString &lesson) const;
-    QString lessonName(const QString &lesson) const;
+    // The title of the place's lesson (the library's table "lesson"), empty
+    // without one; and its name as the windows show it, "第1课 小蝌蚪找妈妈"
+    // (the label alone without a title, empty for every lesson).
+    QString lessonTitle(const LessonPlace &place) const;
+    QString lessonName(const LessonPlace &place) const;
 
     // The query of the current selection.
     SelectQuery query() const;
 
-    // Opens the records of the selection and reads the first card; false
-    // when the selection holds none (the card then keeps its last texts).
-    bool openSelection();
+    // Makes choice the current one, opens its records and reads the first
+    // card (card()); returns how many cards it holds (with none the card
+    // keeps its last texts).
+    int open(const LessonChoice &choice);
+    // Opens the current choice again; false when it holds no card.
+    bool openSelection() { return open(m_state.choice) > 0; }
     // Moves in the card set (MoveMode; position is 0-based for
-    // MoveToPosition), wrapping at the ends, and reads the card; false when
-    // the set is empty or the move failed.
-    bool move(int mode, std::int32_t position = 0);
+    // MoveToPosition), wrapping at the ends, and returns the card reached;
+    // nothing when the set is empty or the move failed.
+    std::optional<CharacterCard> move(int mode, std::int32_t position = 0);
     // The 1-based position of the next random card: never the last one drawn
     // when there are two or more cards.
     std::int32_t pickRandomPosition();

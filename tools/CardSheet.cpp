@@ -71,15 +71,12 @@ void saveCardSheets(StudySession &session, const QString &outFolder, int wanted,
     const CardColors colors{state.settings.CardBackColor, state.settings.CardForeColor, state.settings.GridColor};
     const CardParts parts{true, true, true, true};
     const QSizeF size = CardRenderer::cardSize(parts);
-    LessonChoice &choice = session.choice();
     for (const QString &gradeText : session.grades().entries) {
         const int grade = gradeText.toInt();
         for (int term = 1; term <= 2; ++term) {
-            choice.place = {grade, term, 0, LessonPlace::EveryLesson, 3};
-            choice.difficultOnly = false;
             // A library may hold no cards for a term (a term whose tables
             // are still missing): it gets no sheet.
-            if (!session.openSelection() || session.count() == 0)
+            if (session.open(LessonChoice{{grade, term, 0, LessonPlace::EveryLesson, 3}, false}) == 0)
                 continue;
             const int count = session.count();
             QRandomGenerator random(quint32(2016 + grade * 10 + term));

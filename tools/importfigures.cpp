@@ -91,11 +91,11 @@ int main(int argc, char **argv)
             ImportFigures::Lesson lesson;
             bool ok[3] = {};
             lesson.edition = cells.value(0).trimmed();
-            lesson.grade = cells.value(1).toInt(&ok[0]);
-            lesson.term = cells.value(2).toInt(&ok[1]);
-            lesson.unit = cells.value(3).toInt(&ok[2]);
-            lesson.lesson = cells.value(4).trimmed();
-            if (cells.size() < 5 || !ok[0] || !ok[1] || !ok[2] || lesson.lesson.isEmpty()) {
+            lesson.place.grade = cells.value(1).toInt(&ok[0]);
+            lesson.place.term = cells.value(2).toInt(&ok[1]);
+            lesson.place.unit = cells.value(3).toInt(&ok[2]);
+            lesson.place.lesson = cells.value(4).trimmed();
+            if (cells.size() < 5 || !ok[0] || !ok[1] || !ok[2] || lesson.place.lesson.isEmpty()) {
                 QTextStream(stderr) << "zilumo-importfigures: " << args.first() << " line " << lineNumber
                                     << ": edition, grade, term, unit and lesson expected\n";
                 return 1;

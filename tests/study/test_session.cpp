@@ -70,12 +70,12 @@ private Q_SLOTS:
         Session f;
         QCOMPARE(f.session.grades().entries, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         f.select(1, QStringLiteral("上学期"), 1, QStringLiteral("全部"), 2);
-        QCOMPARE(f.session.units().entries, (QStringList{QStringLiteral("全部"), QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(f.session.lessons().entries, (QStringList{QStringLiteral("全部"), QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(f.session.units(f.session.choice().place).entries, (QStringList{QStringLiteral("全部"), QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(f.session.lessons(f.session.choice().place).entries, (QStringList{QStringLiteral("全部"), QStringLiteral("1"), QStringLiteral("2")}));
         f.select(1, QStringLiteral("上学期"), -1, QStringLiteral("全部"), 2);
-        QCOMPARE(f.session.lessons().entries.size(), 4);  // 全部, 1, 2, 识字1
+        QCOMPARE(f.session.lessons(f.session.choice().place).entries.size(), 4);  // 全部, 1, 2, 识字1
         f.select(1, QStringLiteral("下学期"), 1, QStringLiteral("全部"), 2);
-        const ListValues none = f.session.units();
+        const ListValues none = f.session.units(f.session.choice().place);
         QVERIFY(!none.found);
         QCOMPARE(none.entries, QStringList{QStringLiteral("全部")});
     }

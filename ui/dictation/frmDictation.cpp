@@ -435,10 +435,11 @@ void frmDictationResult::cmdSheet_Click()
     if (misses.isEmpty())
         return;
     const MdlVar &state = m_run.session().state();
-    frmSheet sheet(state.LibraryDb, state.Codec, state.choice, this);
+    const LessonChoice &choice = m_run.session().choice();
+    frmSheet sheet(state.LibraryDb, state.Codec, choice, this);
     sheet.setInk(Colors::fromBgr(state.settings.CardForeColor), Colors::fromBgr(state.settings.GridColor));
     sheet.setGiven(misses, QStringLiteral("听写写错的字"),
-                   state.choice.title() + QStringLiteral(" 听写错字"));
+                   choice.title() + QStringLiteral(" 听写错字"));
     Windows::showModal(&sheet);
 }
 

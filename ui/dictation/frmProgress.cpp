@@ -142,7 +142,7 @@ void frmProgress::refresh()
 
 void frmProgress::showCurrentTerm()
 {
-    const LessonPlace &place = m_session.state().choice.place;
+    const LessonPlace &place = m_session.choice().place;
     const QList<ProgressRow> &rows = chart->rows();
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].isTerm() && rows[i].grade == place.grade && rows[i].term == place.term) {

@@ -69,7 +69,7 @@ void StrokesFeature::openSheet()
     if (!m_shell.session().hasLibrary())
         return;
     const MdlVar &state = m_shell.state();
-    frmSheet sheet(state.LibraryDb, state.Codec, state.choice, m_shell.widget());
+    frmSheet sheet(state.LibraryDb, state.Codec, m_shell.session().choice(), m_shell.widget());
     const StudyShell::CardLook look = m_shell.cardLook();
     sheet.setInk(look.ink, look.grid);
     Windows::showModal(&sheet);

@@ -53,7 +53,7 @@ constexpr int ChromeHeightTwips = 390;
 constexpr int StatusBarHeightTwips = 315;
 }  // namespace
 
-frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(state), m_session(state)
+frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(state), m_session(state), m_choice(state.choice)
 {
     createControls();
     m_speech = std::make_unique<SpeechController>(
@@ -242,8 +242,8 @@ void frmMain::OpenSelection()
     // With neither box ticked the saved mode applies (start-up has not ticked them yet).
     if (chkTable1->value() == 1 || ChkTable2->value() == 1)
         readTableMode();
-    if (m_session.openSelection()) {
-        ShowCurrentCard();
+    if (m_session.open(m_choice) > 0) {
+        ShowCard(m_session.card());
     } else {
         drawCard();
         PicMain->setShownText({});
@@ -260,7 +260,7 @@ void frmMain::drawCard()
 {
     // The grid, and the item when a card is shown (an empty selection keeps
     // the grid of the last card's type).
-    const CharacterCard &card = m_state.card;
+    const CharacterCard &card = m_card;
     const bool shown = m_session.hasCard();
     PicMain->cls();
     PicMain->draw([&](QPainter &painter) {
@@ -273,9 +273,9 @@ void frmMain::drawCard()
         listener();
 }
 
-void frmMain::ShowCurrentCard()
+void frmMain::ShowCard(const CharacterCard &card)
 {
-    const CharacterCard &card = m_state.card;
+    m_card = card;
     drawCard();
     txtPhrase->setPlainText(card.CurPhrases);
     txtPron->setText(card.CurPinyin);
@@ -288,7 +288,7 @@ void frmMain::ShowCurrentCard()
 void frmMain::ComposeMainText()
 {
     MainTxtBox->setPlainText(
-        CardText::readingText(m_state.card, chkPhrase->value() == 1, chkSentence->value() == 1));
+        CardText::readingText(m_card, chkPhrase->value() == 1, chkSentence->value() == 1));
 }
 
 void frmMain::ShowCounter()
@@ -300,7 +300,7 @@ void frmMain::ShowCounter()
 
 void frmMain::applyDifficultLook()
 {
-    const bool difficult = m_state.card.CurDifficult != 0;
+    const bool difficult = m_card.CurDifficult != 0;
     cmdDiffWord->setText(difficult ? QStringLiteral("<- 难字") : QStringLiteral("-> 难字"));
     const QColor back = difficult ? Colors::fromBgr(255) : Colors::system(Colors::SysMenu);
     // The window's font is named in the style sheet, so the button's text
@@ -315,9 +315,9 @@ void frmMain::applyDifficultLook()
 void frmMain::MoveCard(int mode, std::int32_t position)
 {
     readTableMode();
-    if (m_session.move(mode, position)) {
-        ShowCurrentCard();
-        if (m_state.SoundOn == 1 && m_state.VoiceReady == 1 && m_state.card.CurType != 0) {
+    if (const std::optional<CharacterCard> card = m_session.move(mode, position)) {
+        ShowCard(*card);
+        if (m_state.SoundOn == 1 && m_state.VoiceReady == 1 && card->CurType != 0) {
             try {
                 SpeakCommand(MainTxtBox);
             } catch (const RuntimeError &) {
@@ -366,6 +366,7 @@ void frmMain::cmdDiffWord_Click()
         StatusPanel->setText(QStringLiteral("没有可标记的生字：当前选择中没有字。"));
         return;
     }
+    m_card.CurDifficult = mark ? 1 : 0;
     applyDifficultLook();
     if (result == StudySession::MarkResult::Kept)
         StatusPanel->setText(QStringLiteral("字库正被另一个程序使用，这个难字标记先记下了，字库空闲时会自动存入。"));
@@ -374,7 +375,7 @@ void frmMain::cmdDiffWord_Click()
 void frmMain::chkDiffWord_Click()
 {
     const bool on = chkDiffWord->value() == 1;
-    m_state.choice.difficultOnly = on;
+    m_choice.difficultOnly = on;
     mnDispDiffWord->setChecked(on);
     OpenSelection();
 }
@@ -458,7 +459,7 @@ void frmMain::RefreshAfterLibraryChange()
     // saved grade or the first one, so the window never steps through records
     // read before the change.
     if (m_state.CardRecordset == before && cmbLevel->entryCount() > 0)
-        attempt([&] { cmbLevel->selectEntryOrFirst(QString::number(m_state.choice.place.grade)); });
+        attempt([&] { cmbLevel->selectEntryOrFirst(QString::number(m_choice.place.grade)); });
     if (m_state.CardRecordset == before)
         attempt([&] { OpenSelection(); });
 }

@@ -121,7 +121,8 @@ private:
 
     // The card.
     void OpenSelection();
-    void ShowCurrentCard();
+    // Draws the card given and shows its texts.
+    void ShowCard(const CharacterCard &card);
     void ShowCounter();
 
     // 难字.
@@ -315,6 +316,10 @@ private:
 
     MdlVar &m_state;
     StudySession m_session;
+    // The choice the lists make, handed to the session when it is opened.
+    LessonChoice m_choice;
+    // The card drawn, as the session gave it.
+    CharacterCard m_card;
     std::unique_ptr<SpeechController> m_speech;
     bool m_ending = false;
     // The load is choosing the saved filters: each choice would open the

@@ -16,7 +16,9 @@ namespace zilumo {
 
 void frmMain::InitSystem()
 {
-    const LessonPlace &place = m_state.choice.place;
+    // The lists start from the current choice (the saved one at the load).
+    m_choice = m_session.choice();
+    const LessonPlace &place = m_choice.place;
     if (m_state.ListHasData == 1) {
         SelectSavedEntry(*cmbLevel, QString::number(place.grade));
         SelectSavedEntry(*CmbTerm, LessonPlace::termName(place.term));
@@ -51,34 +53,34 @@ void frmMain::SelectSavedEntry(DropList &list, const QString &text)
 
 void frmMain::cmbLevel_Click()
 {
-    m_state.choice.place.grade = Conversions::toInt16(cmbLevel->text());
+    m_choice.place.grade = Conversions::toInt16(cmbLevel->text());
     refillUnits();
 }
 
 void frmMain::CmbTerm_Click()
 {
-    m_state.choice.place.term = termNumber(CmbTerm->text());
+    m_choice.place.term = termNumber(CmbTerm->text());
     refillUnits();
 }
 
 void frmMain::refillUnits()
 {
-    m_state.ListHasData = fillList(*cmbUnit, m_session.units()) ? 1 : 0;
+    m_state.ListHasData = fillList(*cmbUnit, m_session.units(m_choice.place)) ? 1 : 0;
     cmbUnit->selectEntryOrFirst(unitEntry());
 }
 
 QString frmMain::unitEntry() const
 {
-    const LessonPlace &place = m_state.choice.place;
+    const LessonPlace &place = m_choice.place;
     return place.everyUnit() ? QStringLiteral("全部") : QString::number(place.unit);
 }
 
 void frmMain::cmbUnit_Click()
 {
-    LessonPlace &place = m_state.choice.place;
+    LessonPlace &place = m_choice.place;
     const QString text = cmbUnit->text();
     place.unit = Conversions::sameText(text, QStringLiteral("全部")) ? 0 : std::max(0, int(Conversions::toInt16(text)));
-    m_state.ListHasData = fillList(*cmbChapter, m_session.lessons()) ? 1 : 0;
+    m_state.ListHasData = fillList(*cmbChapter, m_session.lessons(place)) ? 1 : 0;
     nameLessonEntries();
     cmbChapter->selectEntryOrFirst(place.lesson);
 }
@@ -87,7 +89,7 @@ void frmMain::cmbChapter_Click()
 {
     StopSpeakCommand();
     const QString text = cmbChapter->text();
-    m_state.choice.place.lesson = text.trimmed();
+    m_choice.place.lesson = text.trimmed();
     OpenSelection();
     if (m_state.SoundOn == 1)
         SpeakCommand(MainTxtBox);
@@ -101,7 +103,7 @@ void frmMain::cmbChapter_Validate()
 
 void frmMain::readTableMode()
 {
-    m_state.choice.place.table = chkTable1->value() == 1 && ChkTable2->value() == 1 ? 3
+    m_choice.place.table = chkTable1->value() == 1 && ChkTable2->value() == 1 ? 3
                                  : chkTable1->value() == 1                          ? 1
                                                                                     : 2;
 }

@@ -36,12 +36,12 @@ constexpr double SimilarMinPoints = 12;
 
 void frmMain::showCardNotes()
 {
-    const CharacterCard &card = m_state.card;
+    const CharacterCard &card = m_card;
     const bool shown = m_session.hasCard();
 
     // A message belongs to the card or selection it was given for.
     const QString lesson = lessonStatus();
-    if (!shown && m_state.choice.difficultOnly)
+    if (!shown && m_choice.difficultOnly)
         StatusPanel->setText(QStringLiteral("本课还没有难字"));
     else
         StatusPanel->setText(lesson);
@@ -66,17 +66,18 @@ void frmMain::showCardNotes()
 QString frmMain::lessonStatus() const
 {
     // A lesson without a title keeps the status bar as it was.
-    const QString &lesson = m_state.choice.place.lesson;
-    if (m_session.lessonTitle(lesson).isEmpty())
+    if (m_session.lessonTitle(m_choice.place).isEmpty())
         return {};
-    return m_session.lessonName(lesson);
+    return m_session.lessonName(m_choice.place);
 }
 
 void frmMain::nameLessonEntries()
 {
     for (int i = 0; i < cmbChapter->count(); ++i) {
         const QString entry = cmbChapter->entryText(i);
-        const QString name = m_session.lessonTitle(entry).isEmpty() ? QString() : m_session.lessonName(entry);
+        LessonPlace place = m_choice.place;
+        place.lesson = entry;
+        const QString name = m_session.lessonTitle(place).isEmpty() ? QString() : m_session.lessonName(place);
         cmbChapter->setItemData(i, name.isEmpty() ? QVariant() : QVariant(name), Qt::ToolTipRole);
     }
 }

@@ -115,7 +115,7 @@ bool frmMain::featureBusy() const
 void frmMain::showSessionCard()
 {
     if (m_session.hasCard())
-        ShowCurrentCard();
+        ShowCard(m_session.card());
     ShowCounter();
 }
 
