@@ -17,6 +17,23 @@ struct Opened {
     std::shared_ptr<Database> database;
 };
 
+// Reads every record of the tables the window reads at its start (the
+// library's records and its lesson titles) once, so that the connection's
+// cache holds their pages deciphered: the window's first list fills and its
+// first selection then decipher no page on its thread.
+void readAhead(Database &database)
+{
+    for (const char *table : {"word", "lesson"}) {
+        try {
+            const std::unique_ptr<RowReader> rows = database.openForwardOnly(SelectQuery(QStringLiteral("Select * from ") + QLatin1String(table)));
+            while (!rows->eof())
+                rows->moveNext();
+        } catch (const std::exception &) {
+            // A library without the table: the window meets it as ever.
+        }
+    }
+}
+
 std::mutex s_mutex;
 std::future<Opened> s_pending;
 
@@ -33,6 +50,8 @@ void start(const QString &libraryPath, const QString &keyPath)
             opened.password = LibraryKeys::load(keyPath).password;
             opened.database = Database::open(libraryPath, opened.password);
             StartTrace::mark("library opened ahead");
+            readAhead(*opened.database);
+            StartTrace::mark("library read ahead");
         } catch (const std::exception &) {
             // The ordinary open on the window's thread meets the same failure
             // and reports it where the program reports a failed open.
