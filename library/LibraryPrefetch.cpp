@@ -4,6 +4,7 @@
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
 
+#include <atomic>
 #include <future>
 #include <mutex>
 
@@ -20,13 +21,17 @@ struct Opened {
 // Reads every record of the tables the window reads at its start (the
 // library's records and its lesson titles) once, so that the connection's
 // cache holds their pages deciphered: the window's first list fills and its
-// first selection then decipher no page on its thread.
+// first selection then decipher no page on its thread. It stops as soon as
+// the window asks for the connection: it is done while the window is being
+// built, never waited for.
+std::atomic<bool> s_wanted{false};
+
 void readAhead(Database &database)
 {
     for (const char *table : {"word", "lesson"}) {
         try {
             const std::unique_ptr<RowReader> rows = database.openForwardOnly(SelectQuery(QStringLiteral("Select * from ") + QLatin1String(table)));
-            while (!rows->eof())
+            while (!rows->eof() && !s_wanted.load(std::memory_order_relaxed))
                 rows->moveNext();
         } catch (const std::exception &) {
             // A library without the table: the window meets it as ever.
@@ -44,6 +49,7 @@ void start(const QString &libraryPath, const QString &keyPath)
     const std::lock_guard lock(s_mutex);
     if (s_pending.valid())
         s_pending.wait();
+    s_wanted = false;
     s_pending = std::async(std::launch::async, [libraryPath, keyPath] {
         Opened opened{libraryPath, {}, {}};
         try {
@@ -64,6 +70,7 @@ void start(const QString &libraryPath, const QString &keyPath)
 std::shared_ptr<Database> take(const QString &libraryPath, const QString &password)
 {
     std::future<Opened> pending;
+    s_wanted = true;
     {
         const std::lock_guard lock(s_mutex);
         pending = std::move(s_pending);
