@@ -129,13 +129,30 @@ private Q_SLOTS:
             {MovePreviousRecord, "二", RecordPosition::MovedBack},
         };
         for (const auto &step : steps) {
-            QVERIFY(f.session.move(step.mode));
+            const std::optional<CharacterCard> card = f.session.move(step.mode);
+            QVERIFY(card);
+            QCOMPARE(card->CurCharacter, QString::fromUtf8(step.character));  // the card reached is returned
             QCOMPARE(f.session.card().CurCharacter, QString::fromUtf8(step.character));
             QCOMPARE(f.state.RecordPosState, step.state);
         }
         QVERIFY(f.session.move(MoveToPosition, 2));
         QCOMPARE(f.session.counterText(), QStringLiteral(" 3/ 3"));
         QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    // Opening a choice makes it the current one (the one the settings file
+    // saves) and counts its cards, none included.
+    void openingAChoiceMakesItCurrent()
+    {
+        Session f;
+        const LessonChoice lesson{{1, 1, 1, QStringLiteral("1"), 3}, false};
+        QCOMPARE(f.session.open(lesson), 5);
+        QVERIFY(f.state.choice == lesson);
+        QCOMPARE(f.session.card().CurCharacter, QStringLiteral("一"));
+        const LessonChoice empty{{1, 2, 1, QStringLiteral("1"), 2}, false};
+        QCOMPARE(f.session.open(empty), 0);
+        QVERIFY(f.state.choice == empty);
+        QVERIFY(!f.session.hasCard());
     }
 
     void emptySelectionHasNoCardAndNoMoves()

@@ -194,7 +194,7 @@ private Q_SLOTS:
     {
         // Lesson 3 has no title; a library without the table works as before.
         const QString titles = QStringLiteral("1 1 1 1 小小的船\n1 1 1 2 江南\n");
-        test::StudyWindow w(Source, Selection(), titles);
+        test::StudyWindow w(Source, LessonPlace(), titles);
         auto *lessons = test::control<DropList>(*w.window, "cmbChapter");
         QCOMPARE(status(w), QStringLiteral("第1课 小小的船"));
         QCOMPARE(lessons->toolTip(), QStringLiteral("第1课 小小的船"));
