@@ -10,6 +10,7 @@
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "ui/app/PictureBox.h"
+#include "ui/app/PopupMenus.h"
 #include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "app/Settings.h"
@@ -60,7 +61,6 @@ frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(stat
         m_state, SpeechControls{FraSoundSet, FormatCB, AudioOutputCB, VoiceCB, RateSldr, VolumeSldr, MainTxtBox, ChkSound});
     connectHandlers();
     createAccess();
-    popupMenu = [](QMenu *menu, const QPoint &at) { menu->popup(at); };
 }
 
 frmMain::~frmMain() = default;
@@ -348,7 +348,7 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::RightButton) {
-        popupMenu(mnuPopupMenu, event->globalPosition().toPoint());
+        PopupMenus::show(mnuPopupMenu, event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton) {
         Events::run([&] {
             if (m_state.IsSpeaking)
@@ -388,19 +388,16 @@ void frmMain::chkDiffWord_Click()
 
 void frmMain::SpeakCommand(const QWidget *txtObjW)
 {
-    Q_EMIT speakCommandCalled();
     m_speech->SpeakCommand(txtObjW);
 }
 
 void frmMain::SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint)
 {
-    Q_EMIT speakCommandCalled();
     m_speech->SpeakCommand(txtObjW, hint);
 }
 
 void frmMain::StopSpeakCommand()
 {
-    Q_EMIT stopSpeakCommandCalled();
     m_speech->StopSpeakCommand();
 }
 

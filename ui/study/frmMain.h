@@ -103,9 +103,6 @@ public:
     int windowHeightTwips() const;
     void setWindowHeightTwips(int twips);
 
-    // How the pop-up menu is shown; tests replace it to pick an item.
-    std::function<void(QMenu *, const QPoint &)> popupMenu;
-
 
 private:
     // The handlers, called by the controls' events and each other.
@@ -247,11 +244,6 @@ private:
     QColor showColorDialog(const PictureBox &swatch);
     bool m_inTick = false;  // a tick is running (a message box of a move may be open)
     // ---- End of cycling, display options, colours and layouts ----
-
-Q_SIGNALS:
-    // Every reading and every stop of the voice passes here.
-    void speakCommandCalled();
-    void stopSpeakCommandCalled();
 
 private:
     // What the features beside the window added and asked for (StudyShell).
