@@ -333,11 +333,6 @@ void frmMain::MoveCard(int mode, std::int32_t position)
     ShowCounter();
 }
 
-std::int32_t frmMain::PickRandomPosition()
-{
-    return m_session.pickRandomPosition();
-}
-
 bool frmMain::onFreeSurface(const QPoint &position) const { return childAt(position) == nullptr; }
 
 void frmMain::mouseReleaseEvent(QMouseEvent *event)
@@ -354,7 +349,7 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
             if (m_state.IsSpeaking)
                 return;
             if (chkRandom->value() == 1)
-                MoveCard(MoveToPosition, PickRandomPosition() - 1);
+                MoveCard(MoveToPosition, m_session.pickRandomPosition() - 1);
             else
                 MoveCard(MoveNextRecord, 0);
         });
@@ -467,8 +462,6 @@ void frmMain::RefreshAfterLibraryChange()
 }
 
 // ---- Geometry -------------------------------------------------------------
-
-int frmMain::windowHeightTwips() const { return Twips::fromPixels(height()) + ChromeHeightTwips; }
 
 void frmMain::setWindowHeightTwips(int twips)
 {

@@ -59,6 +59,10 @@ public:
     bool tableTicked(int table) const override;
     void tickTable(int table, bool ticked) override;
     void speakCard() override;
+    // Every reading goes through SpeakCommand: a box of any window is read
+    // with the reading the caller gives (the editor's record).
+    void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
+    void StopSpeakCommand() override;
     void setTreeStatus(const QString &text) override;
     void RefreshAfterLibraryChange() override;
 
@@ -81,29 +85,6 @@ public:
     QList<QWidget *> cardParts() override;
     SpeechController &speech() override { return *m_speech; }
 
-    // The reading text of the card from the phrase and sentence ticks.
-    void ComposeMainText();
-
-    // Navigation.
-    void MoveCard(int mode, std::int32_t position);
-    std::int32_t PickRandomPosition();
-
-    // Speech: every reading goes through these two. A text box of any window
-    // is read with the current card's item read as the card gives it, or
-    // with the reading the caller gives (the editor's record).
-    void SpeakCommand(const QWidget *txtObjW);
-    void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
-    void StopSpeakCommand() override;
-
-    // Ending the program.
-    void cmdOK_Click();
-
-    // Window geometry in twips, as the layouts give it (outer height includes
-    // the title bar and the borders).
-    int windowHeightTwips() const;
-    void setWindowHeightTwips(int twips);
-
-
 private:
     // The handlers, called by the controls' events and each other.
     // Filters.
@@ -125,8 +106,18 @@ private:
     void cmdDiffWord_Click();
     void chkDiffWord_Click();
 
+    // Navigation.
+    void MoveCard(int mode, std::int32_t position);
+    // The reading text of the card from the phrase and sentence ticks.
+    void ComposeMainText();
+    // Reads a box of the window with the current card's item read as the
+    // card gives it.
+    void SpeakCommand(const QWidget *txtObjW);
+
     // Saving the settings for the next start.
     void cmdSaveSetting_Click();
+    // Ending the program.
+    void cmdOK_Click();
 
     // The About window, modal.
     void mnAbout_Click();
@@ -211,12 +202,9 @@ private:
     std::vector<std::pair<QAction *, MenuPart>> m_menuItems;
     QAction *m_studyEnd = nullptr;
 
-public:
     // ---- Automatic cycling, display options, colours and the two layouts ----
-    // The cycling timer's tick (tests call it instead of waiting).
+    // The cycling timer's tick.
     void TimProg_Timer();
-
-private:
     void ChkCycleAuto_Click();
     void chkRandom_Click();
     void ChkDispProgress_Click();
@@ -268,6 +256,9 @@ protected:
 
 private:
     void createControls();
+    // The window's outer height in twips, as the layouts give it (with the
+    // title bar and the borders).
+    void setWindowHeightTwips(int twips);
     void refillUnits();
     void SelectSavedEntry(DropList &list, const QString &text);
     // Fills a filter list with the session's entries; true when the query
