@@ -8,6 +8,7 @@
 // the rates of right strokes accepted and of backwards, other and moved
 // strokes refused, over all strokes and over the first strokes alone.
 
+#include "FigureArguments.h"
 #include "render/SloppyWriting.h"
 
 #include <QCoreApplication>
@@ -32,25 +33,12 @@ void line(QTextStream &out, const char *what, const JudgeFigures::Count &all, co
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    quint32 seed = 1;
-    QList<char32_t> characters;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--seed") && i + 1 < args.size()) {
-            bool ok = false;
-            seed = args[++i].toUInt(&ok);
-            if (!ok) {
-                QTextStream(stderr) << "zilumo-write-figures: --seed needs a number\n";
-                return 2;
-            }
-        } else if (args[i].startsWith(QLatin1String("--"))) {
-            QTextStream(stderr) << "usage: zilumo-write-figures [--seed N] [CHARACTERS]\n";
-            return 2;
-        } else {
-            for (const char32_t c : args[i].toUcs4())
-                characters << c;
-        }
-    }
+    const std::optional<FigureArguments> arguments = parseFigureArguments(
+        app.arguments(), QStringLiteral("zilumo-write-figures"), QStringLiteral("[--seed N] [CHARACTERS]"), false);
+    if (!arguments)
+        return 2;
+    const quint32 seed = arguments->seed;
+    QList<char32_t> characters = arguments->characters;
     const StrokeData &data = StrokeData::shipped();
     if (characters.isEmpty())
         characters = data.characters();

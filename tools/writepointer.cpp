@@ -20,6 +20,7 @@
 // It needs an X server ($DISPLAY, QT_QPA_PLATFORM=xcb) and xdotool;
 // tools/write-pointer-figures.sh starts one (Xvfb) and runs it.
 
+#include "FigureArguments.h"
 #include "render/CardRenderer.h"
 #include "render/SloppyWriting.h"
 #include "render/Twips.h"
@@ -313,32 +314,20 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    quint32 seed = 1;
-    bool verbose = false;
-    QStringList characters;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--seed") && i + 1 < args.size()) {
-            bool ok = false;
-            seed = args[++i].toUInt(&ok);
-            if (!ok) {
-                QTextStream(stderr) << "zilumo-write-pointer: --seed needs a number\n";
-                return 2;
-            }
-        } else if (args[i] == QLatin1String("--verbose")) {
-            verbose = true;
-        } else if (args[i].startsWith(QLatin1String("--"))) {
-            QTextStream(stderr) << "usage: zilumo-write-pointer [--seed N] [--verbose] CHARACTERS\n";
-            return 2;
-        } else {
-            for (const char32_t c : args[i].toUcs4())
-                characters << QString::fromUcs4(&c, 1);
-        }
-    }
-    if (characters.isEmpty()) {
-        QTextStream(stderr) << "usage: zilumo-write-pointer [--seed N] [--verbose] CHARACTERS\n";
+    const QString usage = QStringLiteral("[--seed N] [--verbose] CHARACTERS");
+    const std::optional<FigureArguments> arguments =
+        parseFigureArguments(app.arguments(), QStringLiteral("zilumo-write-pointer"), usage, true);
+    if (!arguments)
+        return 2;
+    if (arguments->characters.isEmpty()) {
+        QTextStream(stderr) << "usage: zilumo-write-pointer " << usage << "\n";
         return 2;
     }
+    const quint32 seed = arguments->seed;
+    const bool verbose = arguments->verbose;
+    QStringList characters;
+    for (const char32_t c : arguments->characters)
+        characters << QString::fromUcs4(&c, 1);
     const int face = Twips::toPixels(CardRenderer::FaceTwips);
     WritingSurface surface;
     surface.setWindowFlag(Qt::FramelessWindowHint);

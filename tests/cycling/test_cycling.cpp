@@ -34,7 +34,7 @@ int ticksUntilBarEmpty(test::StudyWindow &study, int limit = 10000)
     const int start = study.position();
     int ticks = 0;
     while (ticks < limit) {
-        study->TimProg_Timer();
+        study.tick();
         ++ticks;
         if (study.position() != start) {
             qWarning("card moved after %d ticks with the bar at %d", ticks, test::control<QProgressBar>(*study, "ProgBarSpeed")->value());
@@ -128,32 +128,32 @@ private Q_SLOTS:
         // Every tick counts the milliseconds of real time between two ticks.
         QCOMPARE(test::control<QTimer>(*study, "TimProg")->interval(), CycleTimer::TickMs);
         QCOMPARE(test::control<QTimer>(*study, "TimProg")->timerType(), Qt::PreciseTimer);
-        study->MoveCard(MoveLastRecord, 0);
+        test::userClick(test::control<QPushButton>(*study, "cmdButtom"));
         QCOMPARE(study.position(), 2);
         test::control<QSlider>(*study, "SldSpeed")->setValue(seconds);
         switchOn(study);
         if (barShown)
             test::userClick(test::control<CheckBox>(*study, "ChkDispProgress"));
-        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()), barShown);
+        QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.widget()), barShown);
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000);
 
         // The bar falls from s x 1000 in steps of 10.
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000);
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000 - 10);
         QCOMPARE(ticksUntilBarEmpty(study) + 2, seconds * 100 + 1);
 
         // The move comes on the tick after the bar reaches 0: the last card
         // wraps to the first, and a new period starts.
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(study.position(), 0);
         QCOMPARE(study.state.card.CurCharacter, QStringLiteral("天"));
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), seconds * 1000);
         QCOMPARE(study.state.CycleElapsed, 0.0);
 
         QCOMPARE(ticksUntilBarEmpty(study), seconds * 100 + 1);
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(study.position(), 1);
     }
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
         study.state.LastRandomPos = 0;
         for (int tick = 0; tick < 5; ++tick) {
             const std::int16_t lastDrawn = study.state.LastRandomPos;
-            study->TimProg_Timer();
+            study.tick();
             QCOMPARE(study.position(), 0);
             QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 0);
             QCOMPARE(study.state.CycleElapsed, elapsed);
@@ -194,7 +194,7 @@ private Q_SLOTS:
         // The first tick after the speech has ended moves, to a fresh draw.
         study.state.IsSpeaking = 0;
         const std::int16_t drawnWhileSpeaking = study.state.LastRandomPos;
-        study->TimProg_Timer();
+        study.tick();
         if (random) {
             QVERIFY(study.state.LastRandomPos != drawnWhileSpeaking);
             QCOMPARE(study.position(), study.state.LastRandomPos - 1);
@@ -224,17 +224,17 @@ private Q_SLOTS:
         test::control<QSlider>(*study, "SldSpeed")->setValue(from);
         switchOn(study);
         for (int tick = 0; tick < ticks; ++tick)
-            study->TimProg_Timer();
+            study.tick();
         QCOMPARE(study.state.CycleElapsed, ticks * 10.0);
         QVERIFY(test::control<QProgressBar>(*study, "ProgBarSpeed")->value() > 0);
 
         test::control<QSlider>(*study, "SldSpeed")->setValue(to);
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 0);
         QCOMPARE(study.state.CycleElapsed, ticks * 10.0 + 10);
         QCOMPARE(study.position(), 0);
 
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(study.position(), 1);
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->maximum(), to * 1000);
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), to * 1000);
@@ -247,12 +247,12 @@ private Q_SLOTS:
         switchOn(study);
         test::userClick(test::control<CheckBox>(*study, "ChkDispProgress"));
         for (int tick = 0; tick < 50; ++tick)
-            study->TimProg_Timer();
+            study.tick();
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 1510);
 
         test::userClick(test::control<CheckBox>(*study, "ChkCycleAuto"));
         QVERIFY(!test::control<QTimer>(*study, "TimProg")->isActive());
-        QVERIFY(!test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()));
+        QVERIFY(!test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.widget()));
         for (QPushButton *button : {test::control<QPushButton>(*study, "cmdTop"), test::control<QPushButton>(*study, "cmdPrev"), test::control<QPushButton>(*study, "cmdNext"), test::control<QPushButton>(*study, "cmdButtom")})
             QVERIFY(button->isEnabled());
         // Disabled but kept.
@@ -263,16 +263,16 @@ private Q_SLOTS:
         QCOMPARE(study.state.CycleElapsed, 500.0);
 
         switchOn(study);
-        QVERIFY(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()));
+        QVERIFY(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.widget()));
         for (QPushButton *button : {test::control<QPushButton>(*study, "cmdTop"), test::control<QPushButton>(*study, "cmdPrev"), test::control<QPushButton>(*study, "cmdNext"), test::control<QPushButton>(*study, "cmdButtom")})
             QVERIFY(!button->isEnabled());
         // The bar is first full; the first tick shows the time that was left.
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 2000);
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 1500);
         // 50 + 1 + the rest + the moving tick make one whole period.
         const int rest = ticksUntilBarEmpty(study);
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(study.position(), 1);
         QCOMPARE(50 + 1 + rest + 1, 2 * 100 + 2);
     }
@@ -283,7 +283,7 @@ private Q_SLOTS:
         test::control<QSlider>(*study, "SldSpeed")->setValue(1);
         switchOn(study);
         for (int tick = 0; tick < 101; ++tick)
-            study->TimProg_Timer();
+            study.tick();
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 0);
 
         // The library is gone: the move reports it in a box, during which the
@@ -295,10 +295,10 @@ private Q_SLOTS:
             boxes << request.text;
             if (boxes.size() == 1)
                 for (int tick = 0; tick < 20; ++tick)
-                    study->TimProg_Timer();
+                    study.tick();
             return MsgResult::Ok;
         });
-        study->TimProg_Timer();
+        study.tick();
         setMessageBoxHandler(previous);
 
         QCOMPARE(boxes.size(), 1);
@@ -318,7 +318,7 @@ private Q_SLOTS:
             QVERIFY2(test::control<QAction>(*study, "mnRandom")->isEnabled() == test::control<CheckBox>(*study, "chkRandom")->isEnabled(), where);
             QVERIFY2(test::control<QAction>(*study, "mnDispProgress")->isEnabled() == test::control<CheckBox>(*study, "ChkDispProgress")->isEnabled(), where);
             QVERIFY2(test::control<QTimer>(*study, "TimProg")->isActive() == (test::control<CheckBox>(*study, "ChkCycleAuto")->value() == 1), where);
-            QVERIFY2(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.window.get()) ==
+            QVERIFY2(test::control<QProgressBar>(*study, "ProgBarSpeed")->isVisibleTo(study.widget()) ==
                          (test::control<CheckBox>(*study, "ChkCycleAuto")->value() == 1 && test::control<CheckBox>(*study, "ChkDispProgress")->value() == 1),
                      where);
         };

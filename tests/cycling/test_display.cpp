@@ -25,6 +25,9 @@ namespace {
 constexpr std::uint32_t Red = 0x0000FF;
 constexpr std::uint32_t Green = 0x00FF00;
 constexpr std::uint32_t Blue = 0xFF0000;
+// The title bar and the borders, which the layouts count in the window's
+// outer height.
+constexpr int ChromeHeightTwips = 390;
 
 int pixelsOf(const QImage &image, std::uint32_t bgr)
 {
@@ -93,9 +96,9 @@ private:
         QCOMPARE(test::control<QPushButton>(*study, "cmdSmall")->text(), small ? QStringLiteral("大屏幕") : QStringLiteral("小屏幕"));
         // The height to the nearest whole pixel.
         const int height = small ? 6445 : 9045;
-        QVERIFY2(qAbs(study->windowHeightTwips() - height) <= Twips::PerPixel / 2,
-                 qPrintable(QString::number(study->windowHeightTwips())));
-        QCOMPARE(study->width(), Twips::toPixels(10020 - 90));
+        const int outerHeight = Twips::fromPixels(study.widget()->height()) + ChromeHeightTwips;
+        QVERIFY2(qAbs(outerHeight - height) <= Twips::PerPixel / 2, qPrintable(QString::number(outerHeight)));
+        QCOMPARE(study.widget()->width(), Twips::toPixels(10020 - 90));
     }
 
 private Q_SLOTS:
@@ -157,7 +160,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         test::StudyWindow study;
-        const QWidget *widget = study->findChild<QWidget *>(control);
+        const QWidget *widget = study.widget()->findChild<QWidget *>(control);
         QVERIFY(widget);
         auto check = [&](bool small, const char *when) {
             const QRect want = Twips::rect(small ? leftSmall : leftLarge, small ? topSmall : topLarge, 0, 0);
@@ -188,22 +191,22 @@ private Q_SLOTS:
     void progressBarFollowsStatusBar()
     {
         test::StudyWindow study;
-        study->show();
-        QVERIFY(QTest::qWaitForWindowExposed(study.window.get()));
+        study.widget()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(study.widget()));
         auto check = [&](const char *when) {
             const QStatusBar *status = test::control<QStatusBar>(*study, "StatusBarMain");
-            QVERIFY2(status->geometry().bottom() == study->height() - 1, when);
+            QVERIFY2(status->geometry().bottom() == study.widget()->height() - 1, when);
             // The bar lies inside the status bar, so inside the window.
             const QRect bar = test::control<QProgressBar>(*study, "ProgBarSpeed")->geometry();
             QVERIFY2(status->geometry().contains(bar) && bar.height() > 0, when);
-            QVERIFY2(bar.bottom() < study->height(), when);
+            QVERIFY2(bar.bottom() < study.widget()->height(), when);
         };
         check("large");
         test::userClick(test::control<QPushButton>(*study, "cmdSmall"));
         check("small, at once");
         QCoreApplication::processEvents();
         check("small, after the resize");
-        study->setWindowHeightTwips(7000);
+        study.widget()->setFixedHeight(Twips::toPixels(7000 - ChromeHeightTwips));
         QCoreApplication::processEvents();
         check("resized");
     }
@@ -211,22 +214,22 @@ private Q_SLOTS:
     void doubleClickOnBackgroundSwitchesLayout()
     {
         test::StudyWindow study;
-        study->show();
-        QVERIFY(QTest::qWaitForWindowExposed(study.window.get()));
+        study.widget()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(study.widget()));
 
         // A double click on a control is not one on the window's background.
-        QTest::mouseDClick(study.window.get(), Qt::LeftButton, {}, test::control<QGroupBox>(*study, "fraWord")->geometry().center());
+        QTest::mouseDClick(study.widget(), Qt::LeftButton, {}, test::control<QGroupBox>(*study, "fraWord")->geometry().center());
         checkLayout(study, false);
 
-        QPoint free = freePoint(*study.window);
+        QPoint free = freePoint(*study.widget());
         QVERIFY(free.x() >= 0);
-        QTest::mouseDClick(study.window.get(), Qt::LeftButton, {}, free);
+        QTest::mouseDClick(study.widget(), Qt::LeftButton, {}, free);
         checkLayout(study, true);
         QVERIFY(study.state.settings.SmallScreen);
         QCOMPARE(test::control<QGroupBox>(*study, "fraWord")->y(), Twips::toPixels(40));
 
-        free = freePoint(*study.window);
-        QTest::mouseDClick(study.window.get(), Qt::LeftButton, {}, free);
+        free = freePoint(*study.widget());
+        QTest::mouseDClick(study.widget(), Qt::LeftButton, {}, free);
         checkLayout(study, false);
         QVERIFY(!study.state.settings.SmallScreen);
         QCOMPARE(test::control<QGroupBox>(*study, "fraWord")->y(), Twips::toPixels(2640));
@@ -314,8 +317,8 @@ private Q_SLOTS:
             state.settings.ShowSentence = 1;
             state.settings.ShowSimilar = 1;
         });
-        auto *check = study->findChild<CheckBox *>(box);
-        QWidget *target = study->findChild<QWidget *>(shown);
+        auto *check = study.widget()->findChild<CheckBox *>(box);
+        QWidget *target = study.widget()->findChild<QWidget *>(shown);
         QVERIFY(check && target);
         // The saved values: the pinyin box has none.
         auto saved = [&] {

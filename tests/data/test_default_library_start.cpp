@@ -20,7 +20,7 @@ private Q_SLOTS:
         QVERIFY(source.open(QIODevice::ReadOnly));
         test::StudyWindow study(QString::fromUtf8(source.readAll()));
         QCOMPARE(study.loadFailures, QStringList());
-        frmMain &w = *study.window;
+        StudyShell &w = *study.window;
         QCOMPARE(test::control<DropList>(w, "cmbLevel")->currentText(), QStringLiteral("1"));
         QCOMPARE(test::control<DropList>(w, "CmbTerm")->currentText(), QStringLiteral("上学期"));
         QCOMPARE(test::control<DropList>(w, "cmbUnit")->currentText(), QStringLiteral("1"));

@@ -4,6 +4,7 @@
 // 学习进度 counts it.
 
 #include "../study/StudyFixture.h"
+#include "ui/speech/SpeechController.h"
 #include "support/FileAnswers.h"
 
 #include "library/MdlDba.h"
@@ -132,7 +133,7 @@ private Q_SLOTS:
         StudySession &session = w.window->session();
         const QDate today(2026, 12, 1);
         session.setToday(today);
-        QSignalSpy spoken(w.window.get(), &frmMain::speakCommandCalled);
+        QSignalSpy spoken(&w.window->speech(), &SpeechController::speakCommandCalled);
 
         test::control<QPushButton>(*w.window, "cmdDictation")->click();
         auto *dictation = test::control<frmDictation>(*w.window, "frmDictation");
@@ -146,12 +147,12 @@ private Q_SLOTS:
         QPushButton *repeat = buttonNamed(*dictation, QStringLiteral("再读"));
         buttonNamed(*dictation, QStringLiteral("结束"));
 
-        QVERIFY(coveredParts(*w.window).isEmpty());
+        QVERIFY(coveredParts(*w.widget()).isEmpty());
         test::control<QPushButton>(*dictation, "cmdStart")->click();
         // 长, the card on show in the study window, is asked last; the study
         // window covers every control that shows its card.
         QCOMPARE(prompt->text(), QStringLiteral("大，大小的大"));
-        QCOMPARE(coveredParts(*w.window), CoveredCardParts);
+        QCOMPARE(coveredParts(*w.widget()), CoveredCardParts);
         QCOMPARE(spoken.count(), 1);
         QCOMPARE(card->text(), QStringLiteral("？"));  // hidden until 显示
         QVERIFY(!right->isEnabled() && !wrong->isEnabled());
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QTest::keyClick(dictation, Qt::Key_Y);
         QCOMPARE(prompt->text(), QStringLiteral("长，长大的长"));
         QCOMPARE(session.learning().markCount(), 2);
-        QCOMPARE(coveredParts(*w.window), CoveredCardParts);  // still covered while the run asks
+        QCOMPARE(coveredParts(*w.widget()), CoveredCardParts);  // still covered while the run asks
 
         // Esc ends early: the summary, its practice sheet of the misses, then
         // the misses become 难字.
@@ -228,7 +229,7 @@ private Q_SLOTS:
         w.boxes.clear();
         QVERIFY(!dictation->isVisible());
         QCOMPARE(session.learning().markCount(), 3);  // 错, 对 and the 难字 mark
-        QVERIFY(coveredParts(*w.window).isEmpty());
+        QVERIFY(coveredParts(*w.widget()).isEmpty());
         // The study window shows the library's marks again, on the card it showed.
         QCOMPARE(w.character(), QStringLiteral("长"));
         QCOMPARE(w.state.card.CurDifficult, 0);
@@ -466,10 +467,10 @@ private Q_SLOTS:
     void shortcutAndMenuOpenIt()
     {
         test::StudyWindow w(Fixture, lesson8());
-        w.window->show();
-        w.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
-        QTest::keyClick(w.window.get(), Qt::Key_T, Qt::ControlModifier);
+        w.widget()->show();
+        w.widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.widget()));
+        QTest::keyClick(w.widget(), Qt::Key_T, Qt::ControlModifier);
         auto *dictation = test::control<frmDictation>(*w.window, "frmDictation");
         QVERIFY(dictation->isVisible());
         dictation->hide();

@@ -16,7 +16,6 @@
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
 #include "library/Schema.h"
-#include "ui/study/frmMain.h"
 #include "StudyFixture.h"
 #include "support/TestSupport.h"
 #include "ui/editor/EditorFeature.h"
@@ -138,7 +137,7 @@ protected:
     // The parts of the study window's fixture the tests use.
     test::ProgramFolder *folder = nullptr;
     MdlVar *state = nullptr;
-    frmMain *main = nullptr;
+    QWidget *main = nullptr;  // the study window
     test::MessageBoxRecorder *boxes = nullptr;
     std::unique_ptr<LibraryFile> library;
     Windows::ModalHandler previousModal;
@@ -149,7 +148,7 @@ protected:
         study = std::make_unique<test::StudyWindow>(source, selection);
         folder = study->folder.get();
         state = &study->state;
-        main = study->window.get();
+        main = study->widget();
         boxes = &study->boxes;
         library = std::make_unique<LibraryFile>(folder->path());
         main->show();

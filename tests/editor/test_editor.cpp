@@ -555,7 +555,7 @@ private Q_SLOTS:
         // The study window's own record set is untouched by the editor's
         // queries, and still moves (as the voice's events may ask meanwhile).
         QCOMPARE(state->CardRecordset, studySet);
-        main->MoveCard(MoveNextRecord, 0);
+        test::userClick(test::control<QPushButton>(*main, "cmdNext"));
         QCOMPARE(test::control<QLabel>(*main, "lblWordCount")->text(), QStringLiteral(" 4/ 5"));
         click(test::control<QPushButton>(*editor, "cmdOK"));
         QVERIFY(!editor->isVisible());

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(test::control<CheckBox>(*editor, "ChkCreSound")->isEnabled());
         test::control<CheckBox>(*editor, "ChkCreSound")->setValue(ticked ? 1 : 0);
         auto *target = editor->findChild<LimitedTextBox *>(box);
-        VoiceEventLog log(*main->speech().Voice());
+        VoiceEventLog log(*study->window->speech().Voice());
 
         leave(target, test::control<CheckBox>(*editor, "ChkWordType"));  // in browsing: the box is read-only
         if (words.isEmpty()) {
@@ -93,7 +93,7 @@ private Q_SLOTS:
         click(test::control<QPushButton>(*editor, "cmdModi"));
         typeInto(test::control<LimitedTextBox>(*editor, "txtSame"), QStringLiteral("甲,乙"));
         test::control<CheckBox>(*editor, "ChkCreSound")->setValue(1);
-        VoiceEventLog log(*main->speech().Voice());
+        VoiceEventLog log(*study->window->speech().Voice());
         std::int16_t speakingWhenWritten = 0;
         StatementWatch watch(*state->LibraryDb, [&](const QString &sql) {
             if (sql.startsWith(QStringLiteral("UPDATE")))
@@ -114,7 +114,7 @@ private Q_SLOTS:
         typeInto(test::control<LimitedTextBox>(*editor, "txtSentence"), QStringLiteral("我们的学校很大，学校里有很多树，树上有很多小鸟。"));
         test::control<LimitedTextBox>(*editor, "txtPhase")->clear();
         test::control<CheckBox>(*editor, "ChkCreSound")->setValue(1);
-        VoiceEventLog log(*main->speech().Voice());
+        VoiceEventLog log(*study->window->speech().Voice());
         leave(test::control<LimitedTextBox>(*editor, "txtSentence"), test::control<LimitedTextBox>(*editor, "txtPhase"));
         QTRY_VERIFY_WITH_TIMEOUT(!log.of(reading(log, 0), VoiceEventLog::Word).isEmpty(), 10000);
         leave(test::control<LimitedTextBox>(*editor, "txtPhase"), test::control<LimitedTextBox>(*editor, "txtSame"));

@@ -63,16 +63,16 @@ void TestWiring::aboutFromThePopUpMenu()
             owners << dialog->parentWidget();
         return int(QDialog::Accepted);
     });
-    auto *item = study.window->findChild<QAction *>("mnAbout");
+    auto *item = study.widget()->findChild<QAction *>("mnAbout");
     QVERIFY(item);
     QCOMPARE(item->text(), QStringLiteral("关于..."));
     item->trigger();
     item->trigger();
     Windows::setModalHandler(previous);
     QCOMPARE(owners.size(), 2);
-    QCOMPARE(owners.first(), study.window.get());
+    QCOMPARE(owners.first(), study.widget());
     // Each showing's window is gone once it returns.
-    QVERIFY(study.window->findChildren<frmAbout *>().isEmpty());
+    QVERIFY(study.widget()->findChildren<frmAbout *>().isEmpty());
 }
 
 void TestWiring::workAfterTheFirstPaint()

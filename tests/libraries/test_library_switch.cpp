@@ -4,6 +4,8 @@
 
 #include "study/StudyFixture.h"
 
+#include "ui/app/Start.h"
+#include "study/StudySession.h"
 #include "app/DataPaths.h"
 #include "app/ErrorLog.h"
 #include "app/Program.h"
@@ -147,11 +149,11 @@ private Q_SLOTS:
         test::MessageBoxRecorder boxes;
         MdlVar state;
         {
-            frmMain window(state);
-            window.Form_Load();
+            const auto window = Start::studyWindow(state);
+            window->Form_Load();
             QCOMPARE(state.card.CurCharacter, QStringLiteral("一"));
-            QVERIFY(window.session().markDifficult(true));
-            test::control<QPushButton>(window, "cmdSaveSetting")->click();
+            QVERIFY(window->session().markDifficult(true));
+            test::control<QPushButton>(*window, "cmdSaveSetting")->click();
             QVERIFY(boxes.boxes().isEmpty());  // saved without a complaint
             LogError(QStringLiteral("test"), QStringLiteral("readOnly"), 5, QStringLiteral("a failure"));
         }

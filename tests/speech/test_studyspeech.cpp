@@ -43,10 +43,10 @@ private Q_SLOTS:
         test::StudyWindow w(Cards);
         QVERIFY(w.loadFailures.isEmpty());
         QCOMPARE(w.state.VoiceReady, std::int16_t(1));
-        QVERIFY(test::control<CheckBox>(*w.window, "ChkSound")->isVisibleTo(w.window.get()));
+        QVERIFY(test::control<CheckBox>(*w.window, "ChkSound")->isVisibleTo(w.widget()));
         QVERIFY(test::control<QGroupBox>(*w.window, "FraSoundSet")->isEnabled());
         QCOMPARE(test::control<DropList>(*w.window, "FormatCB")->text(), QStringLiteral("SAFT22kHz16BitMono"));
-        QVERIFY(!test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.window.get()));
+        QVERIFY(!test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.widget()));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(0));
     }
 
@@ -85,17 +85,16 @@ private Q_SLOTS:
         test::StudyWindow w(Cards, LessonPlace());
         test::control<CheckBox>(*w.window, "chkPhrase")->setValue(1);
         test::control<CheckBox>(*w.window, "chkSentence")->setValue(0);  // shown by default, not read here
-        w.window->ComposeMainText();
         QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("长；\n\n长大，长高"));
         QCOMPARE(w.window->speech().cardHint().reading, QStringLiteral("zhǎng"));
         VoiceEventLog log(*w.window->speech().Voice());
         QStringList highlighted;
-        connect(w.window->speech().Voice(), &SpVoice::Word, w.window.get(),
+        connect(w.window->speech().Voice(), &SpVoice::Word, w.widget(),
                 [&] { highlighted.append(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->textCursor().selectedText()); });
 
         test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         QCOMPARE(w.state.SoundOn, std::int16_t(1));
-        QVERIFY(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.window.get()));
+        QVERIFY(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.widget()));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(-1));
         QTRY_VERIFY_WITH_TIMEOUT(log.ended(1), 10000);
         QCOMPARE(highlighted, (QStringList{QStringLiteral("长"), QStringLiteral("长"), QStringLiteral("大"),
@@ -146,10 +145,10 @@ private Q_SLOTS:
     {
         test::StudyWindow w(Cards);
         test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
-        w.window->cmdOK_Click();
+        test::userClick(test::control<QPushButton>(*w.window, "cmdOK"));
         QCOMPARE(w.ended, 1);
         QVERIFY(!w.window->speech().Voice());
-        w.window->SpeakCommand(test::control<QPlainTextEdit>(*w.window, "MainTxtBox"));
+        w.window->speakCard();
         QCOMPARE(w.state.IsSpeaking, std::int16_t(0));
     }
 };

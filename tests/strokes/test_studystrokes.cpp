@@ -30,8 +30,8 @@ const QString Cards = test::ThreeCards + QStringLiteral("1\t1\t1\t1\t2\t𠀀\tk�
 constexpr std::uint32_t Ink = 0xFF0000;  // blue, as 0x00BBGGRR
 constexpr std::uint32_t Paper = 0x00FFFF;  // yellow
 
-StrokeOrder &strokeOrder(frmMain &window) { return *window.findChild<StrokeOrder *>(); }
-QWidget *strokeView(frmMain &window) { return window.findChild<QWidget *>(QStringLiteral("strokeOrderView")); }
+StrokeOrder &strokeOrder(StudyShell &window) { return *window.widget()->findChild<StrokeOrder *>(); }
+QWidget *strokeView(StudyShell &window) { return window.widget()->findChild<QWidget *>(QStringLiteral("strokeOrderView")); }
 
 void prepare(MdlVar &state)
 {
@@ -62,14 +62,14 @@ private Q_SLOTS:
     void buttonRunsToTheFinalStroke()
     {
         test::StudyWindow study(prepare);
-        study->show();
+        study.widget()->show();
         auto *button = test::control<QPushButton>(*study, "cmdStrokeOrder");
         QCOMPARE(button->accessibleName(), QStringLiteral("笔顺"));
         QVERIFY(button->isEnabled());
         auto *menu = test::control<QMenu>(*study, "mnuPopupMenu");
         QAction *action = strokeOrder(*study).action();
         QVERIFY(menu->actions().contains(action));
-        QVERIFY(study->actions().contains(action));
+        QVERIFY(study.widget()->actions().contains(action));
         QVERIFY(!action->shortcut().isEmpty());
 
         QSignalSpy idle(&strokeOrder(*study), &StrokeOrder::idle);
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void cardMoveStops()
     {
         test::StudyWindow study(prepare);
-        study->show();
+        study.widget()->show();
         test::userClick(test::control<QPushButton>(*study, "cmdStrokeOrder"));
         QVERIFY(strokeOrder(*study).isBusy());
         test::userClick(test::control<QPushButton>(*study, "cmdNext"));
@@ -117,7 +117,7 @@ private Q_SLOTS:
     void stepModeWritesOneStrokePerPress()
     {
         test::StudyWindow study(prepare);
-        study->show();
+        study.widget()->show();
         test::control<QAction>(*study, "mnStrokeStep")->trigger();
         auto *button = test::control<QPushButton>(*study, "cmdStrokeOrder");
         test::userClick(button);
@@ -137,18 +137,18 @@ private Q_SLOTS:
     void cyclingWaitsForTheAnimation()
     {
         test::StudyWindow study(prepare);
-        study->show();
+        study.widget()->show();
         test::userClick(test::control<CheckBox>(*study, "ChkCycleAuto"));
         test::control<QTimer>(*study, "TimProg")->stop();
         test::userClick(test::control<QPushButton>(*study, "cmdStrokeOrder"));
         const int start = study.position();
         for (int tick = 0; tick < 300; ++tick)
-            study->TimProg_Timer();
+            study.tick();
         QCOMPARE(test::control<QProgressBar>(*study, "ProgBarSpeed")->value(), 0);
         QCOMPARE(study.position(), start);
         QSignalSpy idle(&strokeOrder(*study), &StrokeOrder::idle);
         QVERIFY(idle.wait(10000));
-        study->TimProg_Timer();
+        study.tick();
         QCOMPARE(study.position(), start + 1);
     }
 

@@ -27,8 +27,8 @@ namespace {
 const QString Cards = test::ThreeCards + QStringLiteral("1\t1\t1\t1\t2\t𠀀\tkǎo\t\t\t\t1\t0\n"
                                                          "1\t1\t1\t1\t2\tā\tā\t\t\t\t0\t0\n");
 
-WritingSurface *surface(frmMain &window) { return test::control<WritingSurface>(window, "writingSurface"); }
-QString status(frmMain &window) { return test::control<QLabel>(window, "StatusPanel")->text(); }
+WritingSurface *surface(StudyShell &window) { return test::control<WritingSurface>(window, "writingSurface"); }
+QString status(StudyShell &window) { return test::control<QLabel>(window, "StatusPanel")->text(); }
 
 // Stroke k of the character on the surface, in the surface's coordinates.
 QList<QPointF> strokePoints(const WritingSurface &on, int k, bool backwards = false)
@@ -98,8 +98,8 @@ private Q_SLOTS:
     void writesTheCharacterAndMarksIt()
     {
         test::StudyWindow study;
-        study->show();
-        QVERIFY(QTest::qWaitForWindowExposed(study.window.get()));
+        study.widget()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(study.widget()));
         auto *button = test::control<QPushButton>(*study, "cmdWrite");
         QCOMPARE(button->accessibleName(), QStringLiteral("写一写"));
         QVERIFY(button->toolTip().contains(QStringLiteral("Ctrl+W")));
@@ -116,7 +116,7 @@ private Q_SLOTS:
         test::userClick(test::control<CheckBox>(*study, "ChkCycleAuto"));
         test::control<QTimer>(*study, "TimProg")->stop();
         for (int tick = 0; tick < 300; ++tick)
-            study->TimProg_Timer();
+            study.tick();
         QCOMPARE(study.position(), 0);
 
         writeWithMouse(on, strokePoints(on, 0));
@@ -161,7 +161,7 @@ private Q_SLOTS:
     void modeEscapeAndKey()
     {
         test::StudyWindow study;
-        study->show();
+        study.widget()->show();
         const int marks = study->session().learning().markCount();
         auto *button = test::control<QPushButton>(*study, "cmdWrite");
         auto *mode = test::control<QPushButton>(*study, "cmdWriteMode");
@@ -182,7 +182,7 @@ private Q_SLOTS:
 
         QAction *key = test::control<QAction>(*study, "mnWrite");
         QCOMPARE(key->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-        QVERIFY(study->actions().contains(key));
+        QVERIFY(study.widget()->actions().contains(key));
         key->trigger();
         QVERIFY(on.isVisible() && button->isChecked());
         QCOMPARE(on.session()->acceptedCount(), 0);  // a fresh start
@@ -196,7 +196,7 @@ private Q_SLOTS:
     void withoutStrokeData()
     {
         test::StudyWindow study;
-        study->show();
+        study.widget()->show();
         auto *button = test::control<QPushButton>(*study, "cmdWrite");
         test::userClick(button);
         QVERIFY(button->isChecked());
@@ -216,7 +216,7 @@ private Q_SLOTS:
     void writesInARow()
     {
         test::StudyWindow study;
-        study->show();
+        study.widget()->show();
         test::userClick(test::control<QPushButton>(*study, "cmdTop"));  // the window opens where the last one closed
         QCOMPARE(study.character(), QStringLiteral("天"));
         const int marks = study->session().learning().markCount();

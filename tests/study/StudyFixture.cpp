@@ -33,7 +33,7 @@ void StudyWindow::load()
     Windows::setEndHandler([this] { ++ended; });
     const qsizetype logged = loggedErrors(Program::folder()).size();
     // The window as the program builds it, with the features beside it.
-    window.reset(static_cast<frmMain *>(Start::studyWindow(state).release()));
+    window = Start::studyWindow(state);
     window->Form_Load();
     loadFailures = loggedErrors(Program::folder()).mid(logged);
 }

@@ -7,7 +7,7 @@
 #include "app/Program.h"
 #include "library/Database.h"
 #include "ui/app/Windows.h"
-#include "ui/study/frmMain.h"
+#include "ui/app/StudyShell.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +21,7 @@
 
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,13 @@ inline const QString ThreeCards = QStringLiteral(
 // A click of the user on a button or check box (the check box's own click()
 // is its signal).
 inline void userClick(QAbstractButton *button) { button->QAbstractButton::click(); }
+
+// The control of the study window (or another StudyWindow) by its object name.
+template <class T>
+T *control(::zilumo::StudyWindow &window, const char *name)
+{
+    return control<T>(*window.widget(), name);
+}
 
 // The one fixture of the study window: the window loaded on a small library,
 // with message boxes recorded and the end of the program counted instead of
@@ -62,13 +70,18 @@ struct StudyWindow {
     // 0-based position of the card shown.
     int position() const { return state.CardRecordset->absolutePosition(); }
 
-    frmMain *operator->() const { return window.get(); }
-    frmMain &operator*() const { return *window; }
+    // The window as the program's start gives it, and as a widget.
+    StudyShell *operator->() const { return window.get(); }
+    StudyShell &operator*() const { return *window; }
+    QWidget *widget() const { return window->widget(); }
+    // One tick of the cycling timer, as its timeout gives it (tests stop the
+    // timer and tick it themselves instead of waiting).
+    void tick() const { QMetaObject::invokeMethod(control<QTimer>(*window, "TimProg"), "timeout", Qt::DirectConnection); }
 
     std::unique_ptr<ProgramFolder> folder;  // the window's own folder, if it has one
     MessageBoxRecorder boxes;
     MdlVar state;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<StudyShell> window;
     QStringList loadFailures;  // the error log's records of the load, "module/procedure/number"
     int ended = 0;
 

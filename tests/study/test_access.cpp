@@ -4,6 +4,7 @@
 
 #include "StudyFixture.h"
 
+#include "support/ShownMenus.h"
 #include "app/MdlVar.h"
 #include "render/Colors.h"
 #include "ui/app/PictureBox.h"
@@ -184,11 +185,10 @@ private Q_SLOTS:
     {
         ModalRecorder modal;
         test::StudyWindow w(Cards);
-        QMenu *popped = nullptr;
-        w.window->popupMenu = [&](QMenu *menu, const QPoint &) { popped = menu; };
-        w.window->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
-        QWidget *window = w.window.get();
+        test::ShownMenus menus;
+        w.widget()->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.widget()));
+        QWidget *window = w.widget();
 
         // The moves, and Enter as before.
         const struct {
@@ -225,10 +225,10 @@ private Q_SLOTS:
         QCOMPARE(sound->isChecked(), soundBefore);
 
         QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
-        QCOMPARE(popped, test::control<QMenu>(*window, "mnuPopupMenu"));
-        popped = nullptr;
+        QCOMPARE(menus.last, test::control<QMenu>(*window, "mnuPopupMenu"));
+        menus.last = nullptr;
         QTest::keyClick(window, Qt::Key_Menu);
-        QVERIFY(popped);
+        QVERIFY(menus.last);
 
         QTest::keyClick(window, Qt::Key_F8);
         QVERIFY(test::control<TreeFeature>(*w.window, "TreeFeature")->window());
@@ -261,9 +261,9 @@ private Q_SLOTS:
         for (const StudyShell::KeyBinding &binding : StudyShell::keyBindings()) {
             const QString key = binding.key.toString(QKeySequence::NativeText);
             QVERIFY2(text.contains(key), qPrintable(key + QStringLiteral(" is not in the README")));
-            if (auto *control = w.window->findChild<QWidget *>(binding.control); control && !qobject_cast<QMenu *>(control))
+            if (auto *control = w.widget()->findChild<QWidget *>(binding.control); control && !qobject_cast<QMenu *>(control))
                 QVERIFY2(control->toolTip().contains(key), qPrintable(binding.control));
-            else if (auto *action = w.window->findChild<QAction *>(binding.control))
+            else if (auto *action = w.widget()->findChild<QAction *>(binding.control))
                 QCOMPARE(action->shortcut(), binding.key);
         }
         QCOMPARE(test::control<QAction>(*w.window, "mnBottum")->shortcut().toString(), QStringLiteral("Alt+End"));
@@ -273,8 +273,8 @@ private Q_SLOTS:
     {
         ModalRecorder modal;
         test::StudyWindow w(Cards);
-        w.window->show();
-        QWidget *window = w.window.get();
+        w.widget()->show();
+        QWidget *window = w.widget();
         QCOMPARE(accessible(test::control<QLabel>(*window, "lblWordCount"), QAccessible::Name), QStringLiteral("字数"));
         QCOMPARE(accessible(test::control<QLabel>(*window, "lblWordCount"), QAccessible::Description),
                  QStringLiteral(" 1/ 3"));
@@ -305,19 +305,19 @@ private Q_SLOTS:
     {
         ModalRecorder modal;
         test::StudyWindow w(Cards);
-        frmFirstStart firstStart({QStringLiteral("1"), QStringLiteral("2")}, {}, w.window.get());
+        frmFirstStart firstStart({QStringLiteral("1"), QStringLiteral("2")}, {}, w.widget());
         frmImport import(w.state, EditorFilter{QStringLiteral("1"), QStringLiteral("上学期"), QStringLiteral("1"),
                                                QStringLiteral("1"), QStringLiteral("表2")},
-                         {}, w.window.get());
+                         {}, w.widget());
         const struct {
             QWidget *window;
             const char *control;
             QString name;
         } named[] = {
-            {w.window.get(), "cmbLevel", QStringLiteral("年级")},
-            {w.window.get(), "CmbTerm", QStringLiteral("学期")},
-            {w.window.get(), "cmbUnit", QStringLiteral("单元")},
-            {w.window.get(), "cmbChapter", QStringLiteral("课")},
+            {w.widget(), "cmbLevel", QStringLiteral("年级")},
+            {w.widget(), "CmbTerm", QStringLiteral("学期")},
+            {w.widget(), "cmbUnit", QStringLiteral("单元")},
+            {w.widget(), "cmbChapter", QStringLiteral("课")},
             {&firstStart, "cmbGrade", QStringLiteral("年级")},
             {&firstStart, "cmbTerm", QStringLiteral("学期")},
             {&import, "cmbImportGrade", QStringLiteral("年级")},
@@ -352,8 +352,8 @@ private Q_SLOTS:
     {
         ModalRecorder modal;
         test::StudyWindow w(Cards);
-        w.window->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.widget()->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.widget()));
         auto *first = test::control<QWidget>(*w.window, "cmbLevel");
         first->setFocus();
         QStringList chain{first->objectName()};
@@ -399,17 +399,17 @@ private Q_SLOTS:
         auto *item = test::control<QAction>(*w.window, "mnSound");
         QCOMPARE(item->text(), QStringLiteral("发音"));
         QVERIFY(item->isCheckable());
-        QCOMPARE(item->isEnabled(), sound->isVisibleTo(w.window.get()));
+        QCOMPARE(item->isEnabled(), sound->isVisibleTo(w.widget()));
     }
 
     void captionsFitTheirControls()
     {
         ModalRecorder modal;
         test::StudyWindow w(Cards);
-        w.window->show();
-        QStringList found = clippedCaptions(w.window.get());
+        w.widget()->show();
+        QStringList found = clippedCaptions(w.widget());
         test::control<QPushButton>(*w.window, "cmdSmall")->click();  // the small layout
-        found += clippedCaptions(w.window.get());
+        found += clippedCaptions(w.widget());
         test::control<QPushButton>(*w.window, "cmdSmall")->click();
         test::control<TreeFeature>(*w.window, "TreeFeature")->open();
         found += clippedCaptions(test::control<TreeFeature>(*w.window, "TreeFeature")->window());

@@ -6,6 +6,7 @@
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
 #include "library/MdlDba.h"
+#include "study/DictationGridMarks.h"
 #include "study/DictationRun.h"
 #include "study/LearningProgress.h"
 #include "study/LearningRecord.h"
@@ -231,6 +232,42 @@ private Q_SLOTS:
         QCOMPARE(f.session.learning().state(items[0].id).rightDays, 1);
         QCOMPARE(f.session.learning().state(items[2].id).rightDays, 0);
         QVERIFY(f.session.learning().state(items[2].id).seen());
+    }
+
+    // A run written on the grid: the judge marks what the child wrote, the
+    // parent marks a card without stroke data after 显示, and the rows keep
+    // the verdicts and the strokes that went wrong until the marks are stored.
+    void gridMarksKeepVerdictsUntilStored()
+    {
+        Session f;
+        DictationRun run(f.session, f.items(), DictationRun::Order::InOrder);
+        DictationGridMarks marks(run);
+        QCOMPARE(marks.markedByParent(true), -1);  // 长 not shown yet
+        QCOMPARE(marks.written(true, {}), -1);     // 长 not on the grid
+        marks.setCardOnGrid(true);
+        QCOMPARE(marks.written(false, {0, 2}), 0);  // 长
+        QCOMPARE(marks.written(true, {}), 1);       // 大
+        marks.setCardOnGrid(false);
+        run.reveal();
+        QCOMPARE(marks.markedByParent(false), 2);   // 小
+        QCOMPARE(marks.rows(), 3);
+        QCOMPARE(marks.text(0), QStringLiteral("长 zhǎng：错（第 1、3 笔写错过）"));
+        QCOMPARE(marks.text(1), QStringLiteral("大 dà：对"));
+        QCOMPARE(marks.text(2), QStringLiteral("小 xiǎo：错"));
+        QCOMPARE(f.session.learning().markCount(), 0);
+
+        // A parent's tick changes a row's verdict, not its strokes.
+        QVERIFY(marks.change(0, true));
+        QVERIFY(marks.right(0));
+        QCOMPARE(marks.text(0), QStringLiteral("长 zhǎng：对（第 1、3 笔写错过）"));
+        QVERIFY(!marks.change(3, true));  // 天 not marked yet
+        QCOMPARE(run.scoreText(), QStringLiteral("2 / 3 对"));
+
+        run.end();
+        run.storeMarks();
+        QCOMPARE(f.session.learning().markCount(), 3);
+        QVERIFY(!marks.change(2, true));
+        QVERIFY(!marks.right(2));
     }
 
     void shuffledRunAsksEveryCardOnce()

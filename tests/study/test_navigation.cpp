@@ -1,5 +1,6 @@
 #include "StudyFixture.h"
 
+#include "support/ShownMenus.h"
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
 #include "ui/app/PictureBox.h"
@@ -7,6 +8,7 @@
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
 #include "library/Schema.h"
+#include "study/StudySession.h"
 
 #include <QAction>
 #include <QLabel>
@@ -50,22 +52,21 @@ private Q_SLOTS:
         QCOMPARE(position(w), 2);
         test::control<QPushButton>(*w.window, "cmdTop")->click();
         QCOMPARE(position(w), 0);
-        w.window->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.widget()->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.widget()));
         test::control<QPushButton>(*w.window, "cmdNext")->setFocus();  // not in a filter list
-        QTest::keyClick(w.window.get(), Qt::Key_Return);  // Enter presses 下一字
+        QTest::keyClick(w.widget(), Qt::Key_Return);  // Enter presses 下一字
         QCOMPARE(position(w), 1);
     }
 
     void surfaceClicksAndTheMenu()
     {
         test::StudyWindow w(ThreeCards);
-        QMenu *shown = nullptr;
-        w.window->popupMenu = [&](QMenu *menu, const QPoint &) { shown = menu; };
-        releaseOnSurface(w.window.get(), Qt::LeftButton);
+        const test::ShownMenus menus;
+        releaseOnSurface(w.widget(), Qt::LeftButton);
         QCOMPARE(position(w), 1);
-        releaseOnSurface(w.window.get(), Qt::RightButton);
-        QCOMPARE(shown, test::control<QMenu>(*w.window, "mnuPopupMenu"));
+        releaseOnSurface(w.widget(), Qt::RightButton);
+        QCOMPARE(menus.last, test::control<QMenu>(*w.window, "mnuPopupMenu"));
         QCOMPARE(position(w), 1);
         // A click on a control is not a click on the window.
         QTest::mouseRelease(test::control<PictureBox>(*w.window, "PicMain"), Qt::LeftButton);
@@ -86,7 +87,7 @@ private Q_SLOTS:
         w.state.IsSpeaking = -1;
         test::control<QAction>(*w.window, "mnNext")->trigger();
         test::control<QAction>(*w.window, "mnBottum")->trigger();
-        releaseOnSurface(w.window.get(), Qt::LeftButton);
+        releaseOnSurface(w.widget(), Qt::LeftButton);
         QCOMPARE(position(w), 0);
         test::control<QPushButton>(*w.window, "cmdNext")->click();
         QCOMPARE(position(w), 1);
@@ -100,7 +101,7 @@ private Q_SLOTS:
         int last = position(w);
         QSet<int> seen;
         for (int i = 0; i < 60; ++i) {
-            releaseOnSurface(w.window.get(), Qt::LeftButton);
+            releaseOnSurface(w.widget(), Qt::LeftButton);
             QVERIFY(position(w) != last || i == 0);
             QCOMPARE(int(w.state.LastRandomPos), position(w) + 1);
             last = position(w);
@@ -115,7 +116,7 @@ private Q_SLOTS:
         test::control<DropList>(*w.window, "cmbChapter")->setText(QStringLiteral("2"));
         test::control<CheckBox>(*w.window, "chkRandom")->setValue(1);
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(w.window->PickRandomPosition(), 1);
+            QCOMPARE(w.window->session().pickRandomPosition(), 1);
         }
     }
 

@@ -85,14 +85,14 @@ private Q_SLOTS:
             library.write(QByteArray(2048, '\x5a'));
         }
         MdlVar state;
-        frmMain window(state);
+        const auto window = Start::studyWindow(state);
         test::MessageBoxRecorder boxes;
-        window.Form_Load();
+        window->Form_Load();
         const QStringList failures = test::loggedErrors(folder.path());
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures.first().startsWith(QStringLiteral("frmMain/Form_Load/")), qPrintable(failures.first()));
         QCOMPARE(boxes.boxes().size(), 1);
-        QCOMPARE(test::control<DropList>(window, "cmbLevel")->entryCount(), 0);  // the rest of the load was skipped
+        QCOMPARE(test::control<DropList>(*window, "cmbLevel")->entryCount(), 0);  // the rest of the load was skipped
     }
 
     void libraryFoundInAnyLetterCase_data()
@@ -115,9 +115,9 @@ private Q_SLOTS:
         if (keyName != KeyFileName)
             QVERIFY(QFile::rename(folder.file(KeyFileName), folder.file(keyName)));
         MdlVar state;
-        frmMain window(state);
+        const auto window = Start::studyWindow(state);
         test::MessageBoxRecorder boxes;
-        window.Form_Load();
+        window->Form_Load();
         QCOMPARE(test::loggedErrors(folder.path()), QStringList());
         QCOMPARE(boxes.boxes().size(), 0);
         QVERIFY(state.LibraryDb);
@@ -200,7 +200,7 @@ private Q_SLOTS:
     void everyControlHasAnAccessibleName()
     {
         test::StudyWindow w(TwoCards);
-        const auto buttons = w.window->findChildren<QAbstractButton *>();
+        const auto buttons = w.widget()->findChildren<QAbstractButton *>();
         QVERIFY(buttons.size() > 10);
         for (const QAbstractButton *button : buttons) {
             if (button->objectName().isEmpty())

@@ -4,6 +4,7 @@
 
 #include "StudyFixture.h"
 
+#include "ui/app/Start.h"
 #include "ui/app/CheckBox.h"
 #include "ui/app/DropList.h"
 
@@ -39,8 +40,8 @@ QString status(const test::StudyWindow &w) { return test::control<QLabel>(*w.win
 
 void showActive(test::StudyWindow &w)
 {
-    w.window->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.widget()->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.widget()));
 }
 }  // namespace
 
@@ -64,7 +65,7 @@ private Q_SLOTS:
         }
         // Anywhere else Enter still moves on.
         test::control<QPushButton>(*w.window, "cmdNext")->setFocus();
-        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QTest::keyClick(w.widget(), Qt::Key_Return);
         QCOMPARE(w.character(), QStringLiteral("水"));
     }
 
@@ -81,16 +82,16 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(lessons->text(), QStringLiteral("1"));
         // No control out of view takes the focus, by Tab or otherwise.
-        const QRect view = w.window->rect();
-        for (QWidget *control : w.window->findChildren<QWidget *>()) {
-            const QRect at(control->mapTo(w.window.get(), QPoint(0, 0)), control->size());
+        const QRect view = w.widget()->rect();
+        for (QWidget *control : w.widget()->findChildren<QWidget *>()) {
+            const QRect at(control->mapTo(w.widget(), QPoint(0, 0)), control->size());
             if (control != next && !control->isWindow() && !view.intersects(at))
                 QVERIFY2(control->focusPolicy() == Qt::NoFocus, qPrintable(control->objectName()));
         }
         for (int i = 0; i < 40; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
-            QVERIFY(focus == next || view.intersects(QRect(focus->mapTo(w.window.get(), QPoint(0, 0)), focus->size())));
+            QVERIFY(focus == next || view.intersects(QRect(focus->mapTo(w.widget(), QPoint(0, 0)), focus->size())));
         }
         QCOMPARE(lessons->text(), QStringLiteral("1"));
         // Back in the large layout every control takes the focus as before.
@@ -153,16 +154,16 @@ private Q_SLOTS:
         LoadSettings(restarted);
         QVERIFY(restarted.settings.ShowProgress);
         QVERIFY(restarted.settings.ReadAloud);
-        frmMain again(restarted);
-        again.Form_Load();
-        QCOMPARE(test::control<CheckBox>(again, "ChkDispProgress")->value(), 1);
-        QVERIFY(!test::control<QProgressBar>(again, "ProgBarSpeed")->isVisibleTo(&again));  // not cycling yet
-        QCOMPARE(test::control<CheckBox>(again, "ChkSound")->value(), restarted.VoiceReady == 1 ? 1 : 0);
+        const auto again = Start::studyWindow(restarted);
+        again->Form_Load();
+        QCOMPARE(test::control<CheckBox>(*again, "ChkDispProgress")->value(), 1);
+        QVERIFY(!test::control<QProgressBar>(*again, "ProgBarSpeed")->isVisibleTo(again->widget()));  // not cycling yet
+        QCOMPARE(test::control<CheckBox>(*again, "ChkSound")->value(), restarted.VoiceReady == 1 ? 1 : 0);
 
         // Unticked and saved again, they stay unticked.
-        test::control<CheckBox>(again, "ChkDispProgress")->setValue(0);
-        test::control<CheckBox>(again, "ChkSound")->setValue(0);
-        test::control<QPushButton>(again, "cmdSaveSetting")->click();
+        test::control<CheckBox>(*again, "ChkDispProgress")->setValue(0);
+        test::control<CheckBox>(*again, "ChkSound")->setValue(0);
+        test::control<QPushButton>(*again, "cmdSaveSetting")->click();
         MdlVar third;
         LoadSettings(third);
         QVERIFY(!third.settings.ShowProgress);

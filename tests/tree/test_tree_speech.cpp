@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(w.state.VoiceReady, std::int16_t(1));
         VoiceEventLog log(*w.window->speech().Voice());
         int readings = 0;
-        connect(w.window.get(), &frmMain::speakCommandCalled, this, [&] { ++readings; });
+        connect(&w.window->speech(), &SpeechController::speakCommandCalled, this, [&] { ++readings; });
 
         test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         QTRY_VERIFY_WITH_TIMEOUT(!log.of(1, VoiceEventLog::Word).isEmpty(), 5000);

@@ -11,7 +11,7 @@
 #include "ui/app/DropList.h"
 #include "app/MdlVar.h"
 #include "render/Twips.h"
-#include "ui/study/frmMain.h"
+#include "ui/speech/SpeechController.h"
 #include "ui/tree/TreeFeature.h"
 
 #include <QAction>
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void lessonHoldingTheSeparator();
 
 private:
-    frmMain &loadStudyWindow(const QString &records);
+    StudyShell &loadStudyWindow(const QString &records);
     frmTreeContent *chooseLessons();
     void showStartFilters();
     void logEvents();
@@ -92,7 +92,7 @@ private:
     QStringList filters() const;
 
     std::unique_ptr<test::StudyWindow> m_study;
-    frmMain *m_main = nullptr;
+    StudyShell *m_main = nullptr;
     MdlVar *m_state = nullptr;
     QStringList m_log;
 };
@@ -104,12 +104,12 @@ void TestTreeWindow::cleanup()
     m_log.clear();
 }
 
-frmMain &TestTreeWindow::loadStudyWindow(const QString &records)
+StudyShell &TestTreeWindow::loadStudyWindow(const QString &records)
 {
     m_study = std::make_unique<test::StudyWindow>(test::sourceHeader() + records);
     m_main = m_study->window.get();
     m_state = &m_study->state;
-    m_main->show();
+    m_main->widget()->show();
     return *m_main;
 }
 
@@ -146,9 +146,9 @@ void TestTreeWindow::logEvents()
         connect(box, &CheckBox::click, this,
                 [this, box] { m_log << box->objectName() + u'=' + QString::number(box->value()); });
     }
-    connect(m_main, &frmMain::speakCommandCalled, this,
+    connect(&m_main->speech(), &SpeechController::speakCommandCalled, this,
             [this] { m_log << QStringLiteral("speak ") + test::control<QPlainTextEdit>(*m_main, "MainTxtBox")->toPlainText().left(1); });
-    connect(m_main, &frmMain::stopSpeakCommandCalled, this, [this] { m_log << QStringLiteral("stop"); });
+    connect(&m_main->speech(), &SpeechController::stopSpeakCommandCalled, this, [this] { m_log << QStringLiteral("stop"); });
 }
 
 // Toggles a node's check box as the user's click does.
@@ -174,7 +174,7 @@ void TestTreeWindow::opensBuiltTree()
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QVERIFY(!window->isModal());
-    QVERIFY(m_main->isEnabled());
+    QVERIFY(m_main->widget()->isEnabled());
     QCOMPARE(m_state->TreeOpen, -1);
     QCOMPARE(test::control<QLabel>(*m_main, "StatusPanel2")->text(), QString());
     QCOMPARE(window->windowTitle(), QStringLiteral("章节树型结构"));

@@ -175,8 +175,7 @@ void frmDictation::cmdStart_Click()
                                                                    : DictationRun::Order::InOrder);
     m_run->askLast(session.currentId());
     m_run->setLeaveDifficult(chkLeaveDifficult->isChecked());
-    m_onGrid = chkWriteOnGrid->isChecked();
-    m_run->setKeepMarks(m_onGrid);
+    m_marks = chkWriteOnGrid->isChecked() ? std::make_unique<DictationGridMarks>(*m_run) : nullptr;
     lstJudged->clear();
     m_written.clear();
     picMissed->clear();
@@ -188,13 +187,14 @@ void frmDictation::cmdStart_Click()
 void frmDictation::ask()
 {
     if (m_run->finished()) {
-        if (m_onGrid)
+        if (m_marks)
             showState();  // the parent looks the marks over, then 结束
         else
             finish();
         return;
     }
-    m_gridCard = m_onGrid && writingGrid->setCharacter(m_run->current().character);
+    if (m_marks)
+        m_marks->setCardOnGrid(writingGrid->setCharacter(m_run->current().character));
     txtPrompt->setText(m_run->currentPrompt());
     showState();
     cmdRepeat_Click();
@@ -216,48 +216,30 @@ void frmDictation::mark(bool right)
     if (!m_run || m_run->finished() || !m_run->revealed())
         return;
     m_study.StopSpeakCommand();
-    const int asked = m_run->index();
-    m_run->mark(right);
-    if (m_onGrid)
-        addJudged(asked, {});
+    if (m_marks)
+        addJudged(m_marks->markedByParent(right));
+    else
+        m_run->mark(right);
     ask();
 }
 
 void frmDictation::written()
 {
-    if (!m_run || m_run->finished() || !m_gridCard)
+    if (!m_run || m_run->finished() || !gridCard())
         return;
     const WritingSession &session = *writingGrid->session();
-    const int asked = m_run->index();
-    const QList<int> missed = session.missedStrokes();
     m_study.StopSpeakCommand();
-    m_run->reveal();
-    m_run->mark(session.rightInDictation());
-    addJudged(asked, missed, session);  // a copy: the grid starts the next character
+    // A copy: the grid starts the next character.
+    addJudged(m_marks->written(session.rightInDictation(), session.missedStrokes()), session);
     ask();
 }
 
-QString frmDictation::judgedText(int i, const QList<int> &missedStrokes) const
-{
-    const DictationItem &item = m_run->item(i);
-    QString text = item.character + QStringLiteral(" ") + item.pinyin + QStringLiteral("：")
-                   + (m_run->markAt(i).value_or(false) ? QStringLiteral("对") : QStringLiteral("错"));
-    if (!missedStrokes.isEmpty()) {
-        QStringList numbers;
-        for (const int k : missedStrokes)
-            numbers << QString::number(k + 1);
-        text += QStringLiteral("（第 %1 笔写错过）").arg(numbers.join(QStringLiteral("、")));
-    }
-    return text;
-}
-
-void frmDictation::addJudged(int i, const QList<int> &missedStrokes, std::optional<WritingSession> written)
+void frmDictation::addJudged(int i, std::optional<WritingSession> written)
 {
     const QSignalBlocker block(lstJudged);
-    auto *row = new QListWidgetItem(judgedText(i, missedStrokes), lstJudged);
+    auto *row = new QListWidgetItem(m_marks->text(i), lstJudged);
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    row->setCheckState(m_run->markAt(i).value_or(false) ? Qt::Checked : Qt::Unchecked);
-    row->setData(Qt::UserRole, QVariant::fromValue(missedStrokes));
+    row->setCheckState(m_marks->right(i) ? Qt::Checked : Qt::Unchecked);
     m_written.push_back(std::move(written));
     lstJudged->setCurrentItem(row);
     lstJudged->scrollToItem(row);
@@ -276,10 +258,10 @@ void frmDictation::showJudgedDrawing(int row)
 void frmDictation::judgedChanged(QListWidgetItem *row)
 {
     const int i = lstJudged->row(row);
-    if (!m_run || !m_run->changeMark(i, row->checkState() == Qt::Checked))
+    if (!m_marks || !m_marks->change(i, row->checkState() == Qt::Checked))
         return;
     const QSignalBlocker block(lstJudged);
-    row->setText(judgedText(i, row->data(Qt::UserRole).value<QList<int>>()));
+    row->setText(m_marks->text(i));
     showState();
 }
 
@@ -308,6 +290,7 @@ void frmDictation::finish()
     showState();
     frmDictationResult result(*m_run, this);
     Windows::showModal(&result);
+    m_marks.reset();
     m_run.reset();
     lstJudged->clear();
     m_written.clear();
@@ -338,15 +321,15 @@ void frmDictation::showState()
                             static_cast<QWidget *>(cmdStart)})
         option->setEnabled(!m_run);
     // On the grid the program marks; a card without stroke data is left to the parent.
-    cmdReveal->setEnabled(running && !m_run->revealed() && !m_gridCard);
+    cmdReveal->setEnabled(running && !m_run->revealed() && !gridCard());
     cmdRight->setEnabled(running && m_run->revealed());
     cmdWrong->setEnabled(running && m_run->revealed());
     cmdRepeat->setEnabled(running);
     cmdEnd->setEnabled(true);
     m_revealKey->setEnabled(running);
-    writingGrid->setVisible(running && m_gridCard);
-    lstJudged->setVisible(m_run && m_onGrid);
-    picMissed->setVisible(m_run && m_onGrid && !m_written.empty());
+    writingGrid->setVisible(running && gridCard());
+    lstJudged->setVisible(m_run && m_marks);
+    picMissed->setVisible(m_run && m_marks && !m_written.empty());
     if (!m_run) {
         lblProgress->setText(QStringLiteral("选好内容后按“开始”。"));
         lblCard->clear();
@@ -361,7 +344,7 @@ void frmDictation::showState()
     const DictationItem &item = m_run->current();
     lblCard->setText(m_run->revealed() ? item.character + QStringLiteral("\n") + item.pinyin : QStringLiteral("？"));
     lblCard->setAccessibleName(m_run->revealed() ? item.character : QStringLiteral("隐藏"));
-    if (m_gridCard)
+    if (gridCard())
         writingGrid->setFocus();
 }
 

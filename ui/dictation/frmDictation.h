@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/WritingSession.h"
+#include "study/DictationGridMarks.h"
 #include "study/DictationRun.h"
 
 #include <QDialog>
@@ -71,16 +72,18 @@ private:
     void finish();
     // The child finished the character on the grid: the program marks it.
     void written();
-    // The list of marks (on the grid): the item asked at i, and a tick changed.
-    void addJudged(int i, const QList<int> &missedStrokes, std::optional<WritingSession> written = {});
+    // The list of marks (on the grid): a row added, with what the child
+    // wrote when it was written; a tick changed.
+    void addJudged(int row, std::optional<WritingSession> written = {});
     void showJudgedDrawing(int row);
     void judgedChanged(QListWidgetItem *row);
-    QString judgedText(int i, const QList<int> &missedStrokes) const;
+    // The card asked is written on the grid.
+    bool gridCard() const { return m_marks && m_marks->cardOnGrid(); }
 
     StudyWindow &m_study;
     std::unique_ptr<DictationRun> m_run;
-    bool m_onGrid = false;     // this run is written on the grid and marked by the program
-    bool m_gridCard = false;   // the card asked can be written on the grid
+    // The marks of a run written on the grid (none for a run the parent marks).
+    std::unique_ptr<DictationGridMarks> m_marks;
     std::vector<std::optional<WritingSession>> m_written;  // per row of lstJudged, as the child wrote it
 
     QComboBox *cboSource = nullptr;

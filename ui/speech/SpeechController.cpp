@@ -229,6 +229,7 @@ void SpeechController::SpeakCommand(const QWidget *txtObjW) { SpeakCommand(txtOb
 
 void SpeechController::SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint)
 {
+    Q_EMIT speakCommandCalled();
     try {
         if (!m_voice)
             throw noVoice();
@@ -241,6 +242,7 @@ void SpeechController::SpeakCommand(const QWidget *txtObjW, const PronunciationH
 
 void SpeechController::StopSpeakCommand()
 {
+    Q_EMIT stopSpeakCommandCalled();
     try {
         if (!m_voice)
             return;

@@ -80,6 +80,12 @@ public:
     void releaseVoice();
     std::int32_t SpeakFlags() const { return m_speakFlags; }
 
+Q_SIGNALS:
+    // Every reading and every stop of the voice passes here, with a voice or
+    // without one.
+    void speakCommandCalled();
+    void stopSpeakCommandCalled();
+
 private:
     MdlVar &m_state;
     SpeechControls m_controls;

@@ -10,6 +10,7 @@
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "ui/app/PictureBox.h"
+#include "ui/app/PopupMenus.h"
 #include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "app/Settings.h"
@@ -60,7 +61,6 @@ frmMain::frmMain(MdlVar &state, QWidget *parent) : QWidget(parent), m_state(stat
         m_state, SpeechControls{FraSoundSet, FormatCB, AudioOutputCB, VoiceCB, RateSldr, VolumeSldr, MainTxtBox, ChkSound});
     connectHandlers();
     createAccess();
-    popupMenu = [](QMenu *menu, const QPoint &at) { menu->popup(at); };
 }
 
 frmMain::~frmMain() = default;
@@ -328,11 +328,6 @@ void frmMain::MoveCard(int mode, std::int32_t position)
     ShowCounter();
 }
 
-std::int32_t frmMain::PickRandomPosition()
-{
-    return m_session.pickRandomPosition();
-}
-
 bool frmMain::onFreeSurface(const QPoint &position) const { return childAt(position) == nullptr; }
 
 void frmMain::mouseReleaseEvent(QMouseEvent *event)
@@ -343,13 +338,13 @@ void frmMain::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::RightButton) {
-        popupMenu(mnuPopupMenu, event->globalPosition().toPoint());
+        PopupMenus::show(mnuPopupMenu, event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton) {
         Events::run([&] {
             if (m_state.IsSpeaking)
                 return;
             if (chkRandom->value() == 1)
-                MoveCard(MoveToPosition, PickRandomPosition() - 1);
+                MoveCard(MoveToPosition, m_session.pickRandomPosition() - 1);
             else
                 MoveCard(MoveNextRecord, 0);
         });
@@ -384,19 +379,16 @@ void frmMain::chkDiffWord_Click()
 
 void frmMain::SpeakCommand(const QWidget *txtObjW)
 {
-    Q_EMIT speakCommandCalled();
     m_speech->SpeakCommand(txtObjW);
 }
 
 void frmMain::SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint)
 {
-    Q_EMIT speakCommandCalled();
     m_speech->SpeakCommand(txtObjW, hint);
 }
 
 void frmMain::StopSpeakCommand()
 {
-    Q_EMIT stopSpeakCommandCalled();
     m_speech->StopSpeakCommand();
 }
 
@@ -465,8 +457,6 @@ void frmMain::RefreshAfterLibraryChange()
 }
 
 // ---- Geometry -------------------------------------------------------------
-
-int frmMain::windowHeightTwips() const { return Twips::fromPixels(height()) + ChromeHeightTwips; }
 
 void frmMain::setWindowHeightTwips(int twips)
 {

@@ -59,6 +59,10 @@ public:
     bool tableTicked(int table) const override;
     void tickTable(int table, bool ticked) override;
     void speakCard() override;
+    // Every reading goes through SpeakCommand: a box of any window is read
+    // with the reading the caller gives (the editor's record).
+    void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
+    void StopSpeakCommand() override;
     void setTreeStatus(const QString &text) override;
     void RefreshAfterLibraryChange() override;
 
@@ -80,32 +84,6 @@ public:
     CardLook cardLook() const override;
     QList<QWidget *> cardParts() override;
     SpeechController &speech() override { return *m_speech; }
-
-    // The reading text of the card from the phrase and sentence ticks.
-    void ComposeMainText();
-
-    // Navigation.
-    void MoveCard(int mode, std::int32_t position);
-    std::int32_t PickRandomPosition();
-
-    // Speech: every reading goes through these two. A text box of any window
-    // is read with the current card's item read as the card gives it, or
-    // with the reading the caller gives (the editor's record).
-    void SpeakCommand(const QWidget *txtObjW);
-    void SpeakCommand(const QWidget *txtObjW, const PronunciationHint &hint) override;
-    void StopSpeakCommand() override;
-
-    // Ending the program.
-    void cmdOK_Click();
-
-    // Window geometry in twips, as the layouts give it (outer height includes
-    // the title bar and the borders).
-    int windowHeightTwips() const;
-    void setWindowHeightTwips(int twips);
-
-    // How the pop-up menu is shown; tests replace it to pick an item.
-    std::function<void(QMenu *, const QPoint &)> popupMenu;
-
 
 private:
     // The handlers, called by the controls' events and each other.
@@ -129,8 +107,18 @@ private:
     void cmdDiffWord_Click();
     void chkDiffWord_Click();
 
+    // Navigation.
+    void MoveCard(int mode, std::int32_t position);
+    // The reading text of the card from the phrase and sentence ticks.
+    void ComposeMainText();
+    // Reads a box of the window with the current card's item read as the
+    // card gives it.
+    void SpeakCommand(const QWidget *txtObjW);
+
     // Saving the settings for the next start.
     void cmdSaveSetting_Click();
+    // Ending the program.
+    void cmdOK_Click();
 
     // The About window, modal.
     void mnAbout_Click();
@@ -215,12 +203,9 @@ private:
     std::vector<std::pair<QAction *, MenuPart>> m_menuItems;
     QAction *m_studyEnd = nullptr;
 
-public:
     // ---- Automatic cycling, display options, colours and the two layouts ----
-    // The cycling timer's tick (tests call it instead of waiting).
+    // The cycling timer's tick.
     void TimProg_Timer();
-
-private:
     void ChkCycleAuto_Click();
     void chkRandom_Click();
     void ChkDispProgress_Click();
@@ -249,11 +234,6 @@ private:
     bool m_inTick = false;  // a tick is running (a message box of a move may be open)
     // ---- End of cycling, display options, colours and layouts ----
 
-Q_SIGNALS:
-    // Every reading and every stop of the voice passes here.
-    void speakCommandCalled();
-    void stopSpeakCommandCalled();
-
 private:
     // What the features beside the window added and asked for (StudyShell).
     // The buttons on the window with their tops in the large layout, moved by
@@ -277,6 +257,9 @@ protected:
 
 private:
     void createControls();
+    // The window's outer height in twips, as the layouts give it (with the
+    // title bar and the borders).
+    void setWindowHeightTwips(int twips);
     void refillUnits();
     void SelectSavedEntry(DropList &list, const QString &text);
     // Fills a filter list with the session's entries; true when the query

@@ -127,7 +127,7 @@ void frmMain::TimProg_Timer()
     // A random draw is made on every such tick, moved to or not.
     try {
         if (chkRandom->value() != 0) {
-            const std::int32_t position = PickRandomPosition();
+            const std::int32_t position = m_session.pickRandomPosition();
             if (m_state.IsSpeaking || featureBusy())
                 return;
             MoveCard(MoveToPosition, position - 1);

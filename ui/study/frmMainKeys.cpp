@@ -11,6 +11,7 @@
 #include "ui/app/ControlBuilding.h"
 #include "ui/app/DropList.h"
 #include "ui/app/PictureBox.h"
+#include "ui/app/PopupMenus.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -87,7 +88,7 @@ void frmMain::createAccess()
         const QString &name = binding.control;
         if (name == QLatin1String("mnuPopupMenu")) {
             // The pop-up menu opens over the card, where the mouse would open it.
-            auto open = [this] { popupMenu(mnuPopupMenu, PicMain->mapToGlobal(PicMain->rect().center())); };
+            auto open = [this] { PopupMenus::show(mnuPopupMenu, PicMain->mapToGlobal(PicMain->rect().center())); };
             bind(binding.key, open);
             bind(QKeySequence(Qt::Key_Menu), open);
             continue;
