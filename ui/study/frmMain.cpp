@@ -24,6 +24,8 @@
 #include "library/Schema.h"
 #include "ui/speech/SpeechController.h"
 #include "render/CardRenderer.h"
+#include "render/TextFit.h"
+#include "reading/TextReader.h"
 #include "study/CardText.h"
 #include "study/CycleTimer.h"
 
@@ -42,7 +44,10 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <cmath>
 
 namespace zilumo {
 
@@ -131,6 +136,7 @@ void frmMain::Form_Load(VoiceStart voice)
         }
         StartTrace::mark("saved filters chosen");
         // 4.-6. Layout, speed and colours.
+        chooseLayoutForScreen();
         ArrangeScreen(cmdSmall, std::int16_t(m_state.settings.SmallScreen ? -1 : 0));
         SldSpeed->setValue(CycleTimer::sliderSeconds(m_state.settings.CycleIntervalSec));
         ProgBarSpeed->setMaximum(SldSpeed->value() * 1000);
@@ -287,8 +293,25 @@ void frmMain::ShowCurrentCard()
 
 void frmMain::ComposeMainText()
 {
-    MainTxtBox->setPlainText(
-        CardText::readingText(m_state.card, chkPhrase->value() == 1, chkSentence->value() == 1));
+    // Shown with its words joined, so that no line breaks inside a word; the
+    // voice reads it without the joiners (SpeechController).
+    const QString text = CardText::readingText(m_state.card, chkPhrase->value() == 1, chkSentence->value() == 1);
+    MainTxtBox->setPlainText(TextFit::joinWords(text, TextReader::words(text)));
+    fitMainText();
+}
+
+void frmMain::fitMainText()
+{
+    constexpr double ReadingMaxPoints = 23.25;
+    constexpr double ReadingMinPoints = 12;
+    const QString text = MainTxtBox->toPlainText();
+    // The lines' width as the box lays them out: inside its frame and the
+    // document's margins.
+    const int margin = int(std::ceil(MainTxtBox->document()->documentMargin()));
+    const QSize lines = MainTxtBox->contentsRect().size() - QSize(2 * margin, 2 * margin);
+    QFont font = MainTxtBox->font();
+    font.setPointSizeF(TextFit::fittingPointSize(text, font, lines, ReadingMaxPoints, ReadingMinPoints));
+    MainTxtBox->setFont(font);
 }
 
 void frmMain::ShowCounter()
@@ -475,7 +498,7 @@ int frmMain::windowHeightTwips() const { return Twips::fromPixels(height()) + Ch
 
 void frmMain::setWindowHeightTwips(int twips)
 {
-    setFixedSize(Twips::toPixels(10020 - ChromeWidthTwips), Twips::toPixels(twips - ChromeHeightTwips));
+    setFixedSize(Twips::toPixels(m_windowWidthTwips - ChromeWidthTwips), Twips::toPixels(twips - ChromeHeightTwips));
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
