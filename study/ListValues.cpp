@@ -8,9 +8,10 @@ namespace zilumo {
 ListValues listValues(Database &database, const QString &table, const QString &field, const QString &termText,
                       std::int16_t grade, std::int16_t unit)
 {
-    // Only the listed field is read: the same records in the same order as
-    // "Select *", without reading every field of a large library.
-    SelectQuery query(QStringLiteral("Select [") + field + QStringLiteral("]  from ") + table);
+    // Only the listed field is read, each value once with the ID of its first
+    // record (the engine groups them, not thousands of rows here): the values
+    // of "Select *" in the order they first appear.
+    SelectQuery query(QStringLiteral("Select [") + field + QStringLiteral("], Min([ID]) As FirstID from ") + table);
     if (grade != NoCondition) {
         query.sql += QStringLiteral(" Where 学期=? And  年级=?");
         query.binds << termNumber(termText) << int(grade);
@@ -19,7 +20,7 @@ ListValues listValues(Database &database, const QString &table, const QString &f
         query.sql += QStringLiteral(" And  单元=?");
         query.binds << int(unit);
     }
-    query.sql += QStringLiteral(" order By [ID] Asc");
+    query.sql += QStringLiteral(" Group By [") + field + QStringLiteral("] Order By FirstID Asc");
 
     ListValues result;
     if (grade != NoCondition)

@@ -58,11 +58,7 @@ case "$mode" in
     install_packages
     cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZILUMO_SANITIZE=ON "${launcher[@]}"
     cmake --build "$here/build-test" -j "$jobs"
-    # The voice module (libzilumo-voice.so) is linked with copies of the
-    # static libraries the program also holds; the dynamic linker binds its
-    # references to the program's exported ones, which the address
-    # sanitizer's one-definition check reports as a violation.
-    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_odr_violation=0
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     # The tests that play sound start a private PulseAudio server with a null
     # sink each (tools/with-sound-server.sh); the others run without sound.
