@@ -42,6 +42,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -305,10 +306,15 @@ void frmMain::fitMainText()
     constexpr double ReadingMaxPoints = 23.25;
     constexpr double ReadingMinPoints = 12;
     const QString text = MainTxtBox->toPlainText();
-    // The lines' width as the box lays them out: inside its frame and the
-    // document's margins.
+    // The lines' room as the box lays them out: inside its frame and the
+    // document's margins, less a few pixels (the box keeps room for its
+    // cursor) and, in width, its scroll bar, which the box may show before
+    // the text is fitted: a line that just fits here is not wrapped there.
+    constexpr int Slack = 4;
     const int margin = int(std::ceil(MainTxtBox->document()->documentMargin()));
-    const QSize lines = MainTxtBox->contentsRect().size() - QSize(2 * margin, 2 * margin);
+    const int scrollBar = MainTxtBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MainTxtBox);
+    const QSize lines =
+        MainTxtBox->contentsRect().size() - QSize(2 * margin + Slack + scrollBar, 2 * margin + Slack);
     QFont font = MainTxtBox->font();
     font.setPointSizeF(TextFit::fittingPointSize(text, font, lines, ReadingMaxPoints, ReadingMinPoints));
     MainTxtBox->setFont(font);

@@ -326,6 +326,9 @@ private:
     // The reading text as large as it fits its box (its words joined, none
     // is split over two lines: the voice highlights whole words).
     void fitMainText();
+    // The look-alike text as large as it fits its box (after every card and
+    // layout change).
+    void fitSimilarText();
 };
 
 }  // namespace zilumo

@@ -317,6 +317,7 @@ void frmMain::ArrangeScreen(QPushButton *button, std::int16_t small)
     resizeEvent(&resized);
     setTop(MainTxtBox, 3120 - b);
     fitMainText();
+    fitSimilarText();
     keepFocusInView(small != 0);
 }
 
