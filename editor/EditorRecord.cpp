@@ -47,6 +47,22 @@ std::int16_t EditorFilter::tableNumber() const
     return Conversions::sameText(table, QStringLiteral("表1")) ? 1 : 2;
 }
 
+std::optional<EditorFilter> filterOfRecord(Database &library, qint64 id)
+{
+    const auto record = library.openRecordset(SelectQuery(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ?")
+            .arg(Schema::Grade, Schema::Term, Schema::Unit, Schema::Lesson, Schema::CharTable, Schema::Table, Schema::Id),
+        {id}));
+    if (record->recordCount() == 0)
+        return std::nullopt;
+    record->moveFirst();
+    const std::int16_t term = record->fieldInt16(Schema::Term);
+    return EditorFilter{QString::number(record->fieldInt16(Schema::Grade)),
+                        term == 2 ? QStringLiteral("下学期") : QStringLiteral("上学期"),
+                        QString::number(record->fieldInt16(Schema::Unit)), record->fieldText(Schema::Lesson),
+                        record->fieldInt16(Schema::CharTable) == 1 ? QStringLiteral("表1") : QStringLiteral("表2")};
+}
+
 std::optional<qint64> wholeNumber(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?\d{1,18}\s*$)"));

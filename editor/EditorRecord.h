@@ -35,6 +35,11 @@ struct EditorFilter {
     std::int16_t tableNumber() const;
 };
 
+// The filter of the lesson table that holds the record with this ID (its
+// grade, term, unit, lesson and table, as the filter boxes show them);
+// nothing when the library has no such record.
+std::optional<EditorFilter> filterOfRecord(Database &library, qint64 id);
+
 // The texts of the five record boxes.
 struct EditorTexts {
     QString word;      // txtWord

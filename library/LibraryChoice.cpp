@@ -1,6 +1,7 @@
 #include "library/LibraryChoice.h"
 
 #include "app/MessageBox.h"
+#include "app/Program.h"
 #include "app/RuntimeError.h"
 #include "library/Database.h"
 #include "library/LibraryKeys.h"
@@ -149,6 +150,14 @@ QString displayName(const QString &libraryPath, const QString &storedName)
     if (file.fileName() == LibraryFileName)
         return QFileInfo(file.path()).fileName();
     return file.completeBaseName();
+}
+
+QString openName(Database *db)
+{
+    const QString stored = db ? storedName(*db) : QString();
+    const QString path = DataPaths::libraryFile();
+    const bool isDefault = QFileInfo(path) == QFileInfo(Program::pathInFolder(LibraryFileName));
+    return stored.isEmpty() && isDefault ? QStringLiteral("默认字库") : displayName(path, stored);
 }
 
 QString storedName(Database &db)

@@ -69,6 +69,10 @@ void remember(const QString &dataFolder, const QString &libraryPath);
 // The name a library shows in the status bar: the edition name stored in its
 // table "edition" when it has one, else the name of its folder.
 QString displayName(const QString &libraryPath, const QString &storedName);
+// The name of the open library (the library file in use, open as db when
+// given) as the chooser and the status bar show it: its stored edition name,
+// else "默认字库" for the program's own library, else its folder's name.
+QString openName(Database *db);
 // The edition name stored in a library (table "edition", column "name"), or
 // an empty string when it has none.
 QString storedName(Database &db);

@@ -4,9 +4,13 @@
 #include "render/Colors.h"
 #include "render/Twips.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 #include <QPen>
+
+#include <algorithm>
 
 namespace zilumo::CardRenderer {
 
@@ -48,10 +52,41 @@ QFont textFont()
 
 }  // namespace
 
+QString toneVowels() { return QStringLiteral("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü"); }
+
+bool coversToneVowels(const QString &family)
+{
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        return false;
+    QFont font(family);
+    font.setPixelSize(20);
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid() || raw.familyName().compare(family, Qt::CaseInsensitive) != 0)
+        return false;
+    const QString vowels = toneVowels();
+    return std::all_of(vowels.begin(), vowels.end(), [&](QChar c) { return raw.supportsCharacter(c); });
+}
+
+QString pinyinFamily()
+{
+    static const QString chosen = [] {
+        // Faces with the whole set in the system's usual fonts, the
+        // textbook's forms first.
+        const QStringList faces{QString::fromLatin1(PinyinFamily), QStringLiteral("Noto Sans"),
+                                QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("FreeSans")};
+        for (const QString &face : faces)
+            if (coversToneVowels(face))
+                return face;
+        return QString::fromLatin1(PinyinFamily);
+    }();
+    return chosen;
+}
+
 QFont pinyinFont(const QFont &chinese)
 {
     QFont font(chinese);
-    QStringList families{QString::fromLatin1(PinyinFamily)};
+    QStringList families{pinyinFamily()};
     families += chinese.families().isEmpty() ? QStringList{chinese.family()} : chinese.families();
     font.setFamilies(families);
     return font;

@@ -43,6 +43,16 @@ inline constexpr int FacePixels = 280;
 // The family pinyin is drawn in: a proportional font with every tone-marked
 // vowel (ā á ǎ à … ǖ ǘ ǚ ǜ) and the single-storey a and g of the textbook.
 inline constexpr const char *PinyinFamily = "Andika";
+// Every tone-marked vowel of pinyin, and ü.
+QString toneVowels();
+// Whether the installed family draws every tone-marked vowel with a glyph of
+// its own (no other face filling in).
+bool coversToneVowels(const QString &family);
+// The face pinyin is drawn in: PinyinFamily, or where it is not installed or
+// lacks a tone vowel the first installed face that has them all; chosen once
+// from the font database, so every box and card of a run draws pinyin in the
+// same face, whatever was drawn before.
+QString pinyinFamily();
 // The pinyin font at the size of chinese; Chinese characters in a pinyin
 // text are still drawn in chinese's family.
 QFont pinyinFont(const QFont &chinese);

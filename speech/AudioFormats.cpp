@@ -22,6 +22,10 @@ QList<AudioFormatType> buildList()
                                 .arg(rate.label)
                                 .arg(bits)
                                 .arg(channels == 1 ? QStringLiteral("Mono") : QStringLiteral("Stereo"));
+                type.shownName = QStringLiteral("%1 kHz %2 位 %3")
+                                     .arg(rate.label)
+                                     .arg(bits)
+                                     .arg(channels == 1 ? QStringLiteral("单声道") : QStringLiteral("立体声"));
                 type.number = number++;
                 type.sampleRate = rate.hertz;
                 type.bitsPerSample = bits;
@@ -46,6 +50,14 @@ const AudioFormatType *byNumber(int number)
     if (number < First || number > Last)
         return nullptr;
     return &all().at(number - First);
+}
+
+const AudioFormatType *byName(const QString &name)
+{
+    for (const AudioFormatType &type : all())
+        if (type.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &type;
+    return nullptr;
 }
 
 QString defaultName() { return byNumber(Default)->name; }

@@ -117,13 +117,11 @@ int main(int argc, char **argv)
         chooser.grab().save(QDir(args[1]).filePath(QStringLiteral("chooser.png")));
     }
 
-    // The lesson tree, widened as a user would for the titles, with the first
-    // term of grade 1 opened at a unit of named lessons and one of numbered
-    // lessons.
+    // The lesson tree, as wide as its titles, with the first term of grade 1
+    // opened at a unit of named lessons and one of numbered lessons.
     window.findChild<QAction *>(QStringLiteral("mnContent"))->trigger();
     if (auto *tree = window.findChild<frmTreeContent *>(QStringLiteral("frmTreeContent"))) {
         auto *nodes = tree->findChild<QTreeWidget *>(QStringLiteral("TVWContent"));
-        tree->resize(tree->width() * 3 / 2, tree->height());
         const QSet<QString> opened{QStringLiteral("R"), QStringLiteral("L-1"), QStringLiteral("T-1-1"),
                                    QStringLiteral("U-1-1-1"), QStringLiteral("U-1-1-4")};
         QList<QTreeWidgetItem *> items;

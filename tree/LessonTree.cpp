@@ -58,11 +58,13 @@ void LessonTree::add(const QString &parentKey, const QStringList &parts, const Q
     m_nodes.push_back(std::move(node));
 }
 
-void LessonTree::build(Database &library)
+void LessonTree::build(Database &library) { build(library, Program::title()); }
+
+void LessonTree::build(Database &library, const QString &rootText)
 {
     m_titles = LessonTitles::load(library);
     auto records = library.openForwardOnly(QStringLiteral("select * from word"));
-    add(QString(), {LessonKeys::Root}, Program::title());
+    add(QString(), {LessonKeys::Root}, rootText);
     const int gradeField = records->fieldIndex(Schema::Grade);
     const int termField = records->fieldIndex(Schema::Term);
     const int unitField = records->fieldIndex(Schema::Unit);

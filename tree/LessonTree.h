@@ -46,13 +46,15 @@ public:
     void add(const QString &parentKey, const QStringList &parts, const QString &text);
 
     // Adds the nodes of every record of the library's table "word", in the
-    // table's natural order: the root "Zilumo", then for each record its grade
+    // table's natural order: the root (named rootText, "Zilumo" when not
+    // given), then for each record its grade
     // (with both term nodes), unit, lesson and table nodes that are not in the
     // tree yet. A lesson node shows the lesson's title after its label when
     // the library has one ("第1课 小蝌蚪找妈妈"). A record that cannot be read
     // or placed stops the build with its failure; the nodes added before it
     // stay.
     void build(Database &library);
+    void build(Database &library, const QString &rootText);
 
 private:
     // One record's place in the tree, and the keys of its nodes.

@@ -1,5 +1,6 @@
 // Display options, colours and the two layouts of the study window.
 
+#include "render/TextFit.h"
 #include "StudyFixture.h"
 
 #include "ui/app/CheckBox.h"
@@ -98,7 +99,8 @@ private:
         const int height = small ? 6445 : 9045;
         const int outerHeight = Twips::fromPixels(study.widget()->height()) + ChromeHeightTwips;
         QVERIFY2(qAbs(outerHeight - height) <= Twips::PerPixel / 2, qPrintable(QString::number(outerHeight)));
-        QCOMPARE(study.widget()->width(), Twips::toPixels(10020 - 90));
+        // The small layout is narrower: at 2× it fits a 1280-pixel-wide screen.
+        QCOMPARE(study.widget()->width(), Twips::toPixels((small ? 10020 - 390 : 10020) - 90));
     }
 
 private Q_SLOTS:
@@ -119,28 +121,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("topSmall");
         QTest::addColumn<int>("width");  // -1: the size is not the layout's
         QTest::addColumn<int>("height");
+        QTest::addColumn<int>("widthSmall");
         auto row = [](const char *name, int leftLarge, int leftSmall, int topLarge, int topSmall, int width,
-                      int height) {
+                      int height, int widthSmall = -2) {
             QTest::newRow(name) << QString::fromLatin1(name) << leftLarge << leftSmall << topLarge << topSmall << width
-                                << height;
+                                << height << (widthSmall == -2 ? width : widthSmall);
         };
         row("FraBasic", 120, 120, 120, -2480, 8655, 975);
-        row("cmdSmall", 8880, 7730, 240, 100, 970, 375);
-        row("cmdSaveSetting", 8880, 8880, 720, 100, 975, 375);
+        row("cmdSmall", 8880, 7385, 240, 100, 970, 375);
+        row("cmdSaveSetting", 8880, 8535, 720, 100, 975, 375);
         row("FraWordMove", 120, 120, 1080, -3020, 4815, 1575);
         row("FraSoundSet", 5040, 5040, 1080, -3020, 4815, 1935);
         row("fraWord", 120, 120, 2640, 40, 4815, 5535);
-        row("MainTxtBox", 5520, 5520, 3120, 520, 4335, 3015);
+        row("MainTxtBox", 5520, 5520, 3120, 520, 4335, 3015, 3945);
         row("chkPhrase", 5160, 5160, 3240, 640, 255, 375);
         row("lblPhrase", 5040, 5040, 3600, 1000, 375, 855);
-        row("txtPhrase", 5520, 5520, 3240, 640, 4335, 1545);
+        row("txtPhrase", 5520, 5520, 3240, 640, 4335, 1545, 3945);
         row("chkSentence", 5160, 5160, 4920, 2320, 255, 255);
         row("lblSentence", 5040, 5040, 5280, 2680, 375, 855);
-        row("txtSentence", 5520, 5520, 4920, 2320, 4335, 1215);
-        row("fraSameW", 5040, 5040, 6240, 3640, 4815, 1335);
+        row("txtSentence", 5520, 5520, 4920, 2320, 4335, 1215, 3945);
+        row("fraSameW", 5040, 5040, 6240, 3640, 4815, 1335, 4425);
+        row("txtSame", 120, 120, 240, 240, 4575, 975, 4185);
         row("cmdDiffWord", 4920, 4920, 7680, 5080, 970, 375);
         row("cmdCreWordDba", 6240, 6240, 7680, 5080, 970, 375);
-        row("cmdOK", 8880, 8880, 7680, 5080, 970, 375);
+        row("cmdOK", 8880, 8535, 7680, 5080, 970, 375);
         // Inside FraWordMove, placed by the large layout.
         row("cmdTop", 1440, 1440, 1080, 1080, -1, -1);
         row("cmdPrev", 2180, 2180, 1080, 1080, -1, -1);
@@ -159,6 +163,7 @@ private Q_SLOTS:
         QFETCH(int, topSmall);
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(int, widthSmall);
         test::StudyWindow study;
         const QWidget *widget = study.widget()->findChild<QWidget *>(control);
         QVERIFY(widget);
@@ -166,7 +171,7 @@ private Q_SLOTS:
             const QRect want = Twips::rect(small ? leftSmall : leftLarge, small ? topSmall : topLarge, 0, 0);
             QVERIFY2(widget->pos() == want.topLeft(), when);
             if (width >= 0)
-                QVERIFY2(widget->size() == Twips::rect(0, 0, width, height).size(), when);
+                QVERIFY2(widget->size() == Twips::rect(0, 0, small ? widthSmall : width, height).size(), when);
         };
         checkLayout(study, false);
         check(false, "loaded large");
@@ -185,7 +190,7 @@ private Q_SLOTS:
         test::StudyWindow study([](MdlVar &state) { state.settings.SmallScreen = true; });
         checkLayout(study, true);
         QCOMPARE(test::control<QGroupBox>(*study, "fraWord")->pos(), Twips::rect(120, 40, 0, 0).topLeft());
-        QCOMPARE(test::control<QPushButton>(*study, "cmdSmall")->pos(), Twips::rect(7730, 100, 0, 0).topLeft());
+        QCOMPARE(test::control<QPushButton>(*study, "cmdSmall")->pos(), Twips::rect(7385, 100, 0, 0).topLeft());
     }
 
     void progressBarFollowsStatusBar()
@@ -327,7 +332,7 @@ private Q_SLOTS:
         };
         const QList<int> savedBefore = saved();
         const int savedIndex = QStringList{"chkPhrase", "chkSentence", "chkSameW"}.indexOf(box);
-        const QString full = test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText();
+        const QString full = TextFit::withoutJoiners(test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText());
         QVERIFY(full.contains(QStringLiteral("天空，白天")) && full.contains(QStringLiteral("今天天气很好。")));
 
         test::userClick(check);
@@ -336,7 +341,7 @@ private Q_SLOTS:
         if (savedIndex >= 0)
             savedAfter[savedIndex] = 0;
         QCOMPARE(saved(), savedAfter);
-        const QString shorter = test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText();
+        const QString shorter = TextFit::withoutJoiners(test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText());
         if (reading.isEmpty()) {
             QCOMPARE(shorter, full);
         } else {
@@ -351,7 +356,7 @@ private Q_SLOTS:
         test::userClick(check);
         QVERIFY(!target->isHidden());
         QCOMPARE(saved(), savedBefore);
-        QCOMPARE(test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText(), full);
+        QCOMPARE(TextFit::withoutJoiners(test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText()), full);
     }
 
     void savedDisplayValuesApplyAtStartUp()
@@ -366,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(test::control<QPlainTextEdit>(*study, "txtPhrase")->isHidden());
         QVERIFY(!test::control<QPlainTextEdit>(*study, "txtSentence")->isHidden());
         QVERIFY(test::control<QPlainTextEdit>(*study, "txtSame")->isHidden());
-        const QString text = test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText();
+        const QString text = TextFit::withoutJoiners(test::control<QPlainTextEdit>(*study, "MainTxtBox")->toPlainText());
         QVERIFY(!text.contains(QStringLiteral("天空，白天")));
         QVERIFY(text.contains(QStringLiteral("今天天气很好。")));
     }

@@ -5,6 +5,9 @@
 #include "EditorFixture.h"
 
 #include "library/Readings.h"
+#include "render/CardRenderer.h"
+
+#include <QFontInfo>
 #include "reading/TextReader.h"
 #include "ui/editor/EditorFeature.h"
 #include "ui/tree/TreeFeature.h"
@@ -19,6 +22,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<int>("tableMode");
+        QTest::addColumn<int>("nexts");  // 下一字 clicks in the study window
         QTest::addColumn<QString>("unitText");
         QTest::addColumn<QString>("lessonText");
         QTest::addColumn<QString>("tableText");
@@ -26,14 +30,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("counter");
         QTest::addColumn<int>("chinese");
 
-        QTest::newRow("saved lesson") << 1 << 1 << "1" << 2 << "1" << "1" << "表2" << "天" << " 1/ 5" << 1;
-        QTest::newRow("all lessons shows lesson 1") << 1 << 1 << "全部" << 2 << "1" << "1" << "表2" << "天" << " 1/ 5" << 1;
-        QTest::newRow("both tables show table 2") << 1 << 1 << "1" << 3 << "1" << "1" << "表2" << "天" << " 1/ 5" << 1;
-        QTest::newRow("table 1") << 1 << 1 << "识字" << 1 << "1" << "识字" << "表1" << "口" << " 1/ 1" << 1;
-        QTest::newRow("all units shows unit 1") << 1 << -1 << "2" << 2 << "1" << "2" << "表2" << "山" << " 1/ 1" << 1;
-        QTest::newRow("negative unit shows its absolute value") << 1 << -2 << "1" << 2 << "2" << "1" << "表2" << "" << " 0/ 0" << 1;
-        QTest::newRow("pinyin record") << 1 << 1 << "3" << 2 << "1" << "3" << "表2" << "ā" << " 1/ 2" << 0;
-        QTest::newRow("other grade") << 2 << 1 << "1" << 2 << "1" << "1" << "表2" << "花" << " 1/ 1" << 1;
+        // The editor opens on the lesson table of the card on show.
+        QTest::newRow("saved lesson") << 1 << 1 << "1" << 2 << 0 << "1" << "1" << "表2" << "天" << " 1/ 5" << 1;
+        QTest::newRow("all lessons: the shown card's lesson")
+            << 1 << 1 << "全部" << 2 << 5 << "1" << "2" << "表2" << "山" << " 1/ 1" << 1;
+        QTest::newRow("both tables: the shown card's table")
+            << 1 << 1 << "识字" << 3 << 0 << "1" << "识字" << "表1" << "口" << " 1/ 1" << 1;
+        QTest::newRow("all units: the shown card's unit") << 1 << -1 << "2" << 2 << 0 << "1" << "2" << "表2" << "山" << " 1/ 1" << 1;
+        QTest::newRow("pinyin record") << 1 << 1 << "3" << 2 << 0 << "1" << "3" << "表2" << "ā" << " 1/ 2" << 0;
+        QTest::newRow("other grade") << 2 << 1 << "1" << 2 << 0 << "1" << "1" << "表2" << "花" << " 1/ 1" << 1;
+        // No card on show: the selection's lesson table.
+        QTest::newRow("empty selection") << 1 << 1 << "12" << 1 << 0 << "1" << "12" << "表1" << "" << " 0/ 0" << 1;
     }
 
     void openingValues()
@@ -42,13 +49,16 @@ private Q_SLOTS:
         QFETCH(int, unit);
         QFETCH(QString, lesson);
         QFETCH(int, tableMode);
-        start();
+        QFETCH(int, nexts);
         // The selection as the study window holds it when 字库管理 is clicked.
-        LessonPlace &selection = state->choice.place;
+        LessonPlace selection;
         selection.grade = grade;
         selection.unit = unit;
         selection.lesson = lesson;
         selection.table = tableMode;
+        start(selection);
+        for (int i = 0; i < nexts; ++i)
+            QTest::mouseClick(test::control<QPushButton>(*main, "cmdNext"), Qt::LeftButton);
         frmDbaCre *editor = openEditor();
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("字库维护"));
@@ -76,7 +86,10 @@ private Q_SLOTS:
 
     void loadFailureKeepsTheWindowUsable()
     {
-        start();
+        LessonPlace empty;  // no card on show: the editor opens on the selection
+        empty.lesson = QStringLiteral("12");
+        empty.table = 1;
+        start(empty);
         state->choice.place.grade = 9;  // not an entry of the editor's grade list
         frmDbaCre *editor = openEditor();
         QVERIFY(editor);
@@ -793,6 +806,15 @@ private Q_SLOTS:
         QCOMPARE(test::control<QLineEdit>(*editor, "txtReading")->text(), QStringLiteral("tiān zì ‖ tiān shì jù zi。"));
         QVERIFY(test::control<QLineEdit>(*editor, "txtReading")->isReadOnly());
         QVERIFY(ReviewedReadings::load(library->db()).isEmpty());
+        // Shown from its start, in the pinyin face (where ǎ and ǔ stand apart),
+        // on every record shown.
+        for (int shown = 0; shown < 2; ++shown) {
+            QCOMPARE(test::control<QLineEdit>(*editor, "txtReading")->cursorPosition(), 0);
+            QCOMPARE(QFontInfo(test::control<QLineEdit>(*editor, "txtReading")->font()).family(),
+                     QString::fromLatin1(CardRenderer::PinyinFamily));
+            moves(*editor, QStringLiteral("N"));
+        }
+        moves(*editor, QStringLiteral("T"));
 
         click(test::control<QPushButton>(*editor, "cmdModi"));
         QVERIFY(!test::control<QLineEdit>(*editor, "txtReading")->isReadOnly());

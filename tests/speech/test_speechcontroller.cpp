@@ -1,3 +1,4 @@
+#include "render/TextFit.h"
 #include "SoundFrameFixture.h"
 #include "SpeechTestSupport.h"
 
@@ -97,8 +98,9 @@ void TestSpeechController::initialVoiceSetsUpTheFrame()
     QCOMPARE(f.controls.FormatCB->entryCount(), 36);
     for (int i = 0; i < 36; ++i)
         QCOMPARE(f.controls.FormatCB->entryData(i), i + 4);
-    // No stored format: the default is selected and applied.
-    QCOMPARE(f.controls.FormatCB->text(), QStringLiteral("SAFT22kHz16BitMono"));
+    // No stored format: the default is selected and applied, shown by its
+    // shown name and kept by its name.
+    QCOMPARE(f.controls.FormatCB->text(), QStringLiteral("22 kHz 16 位 单声道"));
     QCOMPARE(f.state.settings.SpeechFormat, QStringLiteral("SAFT22kHz16BitMono"));
     QCOMPARE(f.controller->Voice()->AudioFormat(), 22);
 
@@ -130,41 +132,45 @@ void TestSpeechController::storedFormatIsApplied_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("number");
-    QTest::newRow("as saved") << "SAFT11kHz16BitStereo" << "SAFT11kHz16BitStereo" << 11;
-    QTest::newRow("other letter case") << "saft44khz8bitmono" << "SAFT44kHz8BitMono" << 32;
+    QTest::newRow("as saved") << "SAFT11kHz16BitStereo" << "11 kHz 16 位 立体声" << "SAFT11kHz16BitStereo" << 11;
+    QTest::newRow("other letter case") << "saft44khz8bitmono" << "44 kHz 8 位 单声道" << "SAFT44kHz8BitMono" << 32;
 }
 
 void TestSpeechController::storedFormatIsApplied()
 {
     QFETCH(QString, stored);
     QFETCH(QString, entry);
+    QFETCH(QString, kept);
     QFETCH(int, number);
     SoundFrameFixture f;
     f.state.settings.SpeechFormat = stored;
     QCOMPARE(f.controller->InitialVoice(), std::int16_t(1));
     QCOMPARE(f.controls.FormatCB->text(), entry);
-    QCOMPARE(f.state.settings.SpeechFormat, entry);
+    QCOMPARE(f.state.settings.SpeechFormat, kept);
     QCOMPARE(f.controller->Voice()->AudioFormat(), number);
 }
 
 void TestSpeechController::choosingFormatSetsNumber_data()
 {
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("number");
-    QTest::newRow("first") << "SAFT8kHz8BitMono" << 4;
-    QTest::newRow("last") << "SAFT48kHz16BitStereo" << 39;
+    QTest::newRow("first") << "8 kHz 8 位 单声道" << "SAFT8kHz8BitMono" << 4;
+    QTest::newRow("last") << "48 kHz 16 位 立体声" << "SAFT48kHz16BitStereo" << 39;
 }
 
 void TestSpeechController::choosingFormatSetsNumber()
 {
     QFETCH(QString, entry);
+    QFETCH(QString, kept);
     QFETCH(int, number);
     SoundFrameFixture f;
     QCOMPARE(f.controller->InitialVoice(), std::int16_t(1));
     f.controls.FormatCB->setText(entry);
     QCOMPARE(f.controller->Voice()->AudioFormat(), number);
-    QCOMPARE(f.state.settings.SpeechFormat, entry);
+    QCOMPARE(f.state.settings.SpeechFormat, kept);
     // Choosing the output again applies the chosen format to it.
     f.controls.AudioOutputCB->setListIndex(0);
     QCOMPARE(f.controller->Voice()->AudioFormat(), number);
@@ -357,6 +363,17 @@ void TestSpeechController::highlightOutsideTextIsIgnored()
     QCOMPARE(f.controls.MainTxtBox->textCursor().selectedText(), QStringLiteral("白天"));
     f.controller->HighlightSpokenWord(4, 9);
     QCOMPARE(f.controls.MainTxtBox->textCursor().selectedText(), QStringLiteral("天"));
+    // The study window shows the words joined (kept on one line); the voice
+    // reads and counts the text without the joiners.
+    const QString joined = TextFit::joinWords(QStringLiteral("天空，白天"), {{0, 2}, {3, 5}});
+    QCOMPARE(joined.size(), 7);
+    showCard(f, joined);
+    QCOMPARE(textBoxText(f.controls.MainTxtBox), QStringLiteral("天空，白天"));
+    f.controller->HighlightSpokenWord(3, 2);
+    QCOMPARE(TextFit::withoutJoiners(f.controls.MainTxtBox->textCursor().selectedText()), QStringLiteral("白天"));
+    QCOMPARE(f.controls.MainTxtBox->textCursor().selectionStart(), 4);
+    f.controller->HighlightSpokenWord(1, 1);
+    QCOMPARE(f.controls.MainTxtBox->textCursor().selectedText(), QStringLiteral("空"));
 }
 
 void TestSpeechController::cardHintIsTheCardsItem()

@@ -3,6 +3,7 @@
 // when "发音" is ticked and when the card changes, and the moves that wait
 // while a card is being read.
 
+#include "render/TextFit.h"
 #include "SpeechTestSupport.h"
 #include "StudyFixture.h"
 
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(w.state.VoiceReady, std::int16_t(1));
         QVERIFY(test::control<CheckBox>(*w.window, "ChkSound")->isVisibleTo(w.widget()));
         QVERIFY(test::control<QGroupBox>(*w.window, "FraSoundSet")->isEnabled());
-        QCOMPARE(test::control<DropList>(*w.window, "FormatCB")->text(), QStringLiteral("SAFT22kHz16BitMono"));
+        QCOMPARE(test::control<DropList>(*w.window, "FormatCB")->text(), QStringLiteral("22 kHz 16 位 单声道"));
         QVERIFY(!test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->isVisibleTo(w.widget()));
         QCOMPARE(w.state.IsSpeaking, std::int16_t(0));
     }
@@ -85,12 +86,12 @@ private Q_SLOTS:
         test::StudyWindow w(Cards, LessonPlace());
         test::control<CheckBox>(*w.window, "chkPhrase")->setValue(1);
         test::control<CheckBox>(*w.window, "chkSentence")->setValue(0);  // shown by default, not read here
-        QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("长；\n\n长大，长高"));
+        QCOMPARE(TextFit::withoutJoiners(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText()), QStringLiteral("长；\n\n长大，长高"));
         QCOMPARE(w.window->speech().cardHint().reading, QStringLiteral("zhǎng"));
         VoiceEventLog log(*w.window->speech().Voice());
         QStringList highlighted;
         connect(w.window->speech().Voice(), &SpVoice::Word, w.widget(),
-                [&] { highlighted.append(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->textCursor().selectedText()); });
+                [&] { highlighted.append(TextFit::withoutJoiners(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->textCursor().selectedText())); });
 
         test::control<CheckBox>(*w.window, "ChkSound")->setValue(1);
         QCOMPARE(w.state.SoundOn, std::int16_t(1));

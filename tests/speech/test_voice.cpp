@@ -243,6 +243,14 @@ void TestVoice::formatListNumbers()
     QCOMPARE(list.last().number, 39);
     QCOMPARE(AudioFormats::defaultName(), QStringLiteral("SAFT22kHz16BitMono"));
     QCOMPARE(AudioFormats::byNumber(AudioFormats::Default)->number, 22);
+    // The list shows names for people; the settings file keeps the names.
+    QCOMPARE(list.first().shownName, QStringLiteral("8 kHz 8 位 单声道"));
+    QCOMPARE(AudioFormats::byNumber(11)->shownName, QStringLiteral("11 kHz 16 位 立体声"));
+    QCOMPARE(AudioFormats::byNumber(AudioFormats::Default)->shownName, QStringLiteral("22 kHz 16 位 单声道"));
+    QCOMPARE(list.last().shownName, QStringLiteral("48 kHz 16 位 立体声"));
+    QCOMPARE(AudioFormats::byName(QStringLiteral("saft44khz8bitmono")), AudioFormats::byNumber(32));
+    QVERIFY(!AudioFormats::byName(QStringLiteral("SAFT96kHz24BitMono")));
+    QVERIFY(!AudioFormats::byName(QStringLiteral("22 kHz 16 位 单声道")));
     QVERIFY(!AudioFormats::byNumber(3));
     QVERIFY(!AudioFormats::byNumber(40));
 }

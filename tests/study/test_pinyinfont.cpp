@@ -70,6 +70,25 @@ private Q_SLOTS:
         QVERIFY(!QRawFont::fromFont(fonts[0]).supportsCharacter(QChar(0x5929)));  // 天 comes from the next family
     }
 
+    // The face is chosen from the font database, not from whichever face the
+    // font system falls back to: it draws every tone vowel itself, and a
+    // family that is not installed is never taken for one (the font system
+    // would hand out another face under its name).
+    void theChosenFaceDrawsEveryToneVowel()
+    {
+        const QString face = CardRenderer::pinyinFamily();
+        QCOMPARE(face, QString::fromLatin1(CardRenderer::PinyinFamily));  // installed with the program
+        QVERIFY(CardRenderer::coversToneVowels(face));
+        QFont font = CardRenderer::pinyinFont(QFont(QStringLiteral("宋体")));
+        font.setPixelSize(24);
+        const QRawFont raw = QRawFont::fromFont(font);
+        QCOMPARE(raw.familyName(), face);
+        for (const QChar c : CardRenderer::toneVowels())
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("%1 U+%2").arg(c).arg(c.unicode(), 4, 16)));
+        QCOMPARE(CardRenderer::toneVowels().size(), 25);
+        QVERIFY(!CardRenderer::coversToneVowels(QStringLiteral("Zilumo No Such Face")));
+    }
+
     void aAndGHaveTheTextbookForms()
     {
         // The single-storey a and g: the pinyin font draws "a" as "ɑ" and "g" as "ɡ".

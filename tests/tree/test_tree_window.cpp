@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -68,6 +70,7 @@ private Q_SLOTS:
 
     void opensBuiltTree();
     void namedLessonsShownWholeAndEscCloses();
+    void aTitleWiderThanTheScreenKeepsTheWindowOnIt();
     void choosingAgainWhileOpenDoesNothing();
     void reopening_data();
     void reopening();
@@ -84,7 +87,7 @@ private Q_SLOTS:
     void lessonHoldingTheSeparator();
 
 private:
-    StudyShell &loadStudyWindow(const QString &records);
+    StudyShell &loadStudyWindow(const QString &records, const QString &titles = {});
     frmTreeContent *chooseLessons();
     void showStartFilters();
     void logEvents();
@@ -104,9 +107,9 @@ void TestTreeWindow::cleanup()
     m_log.clear();
 }
 
-StudyShell &TestTreeWindow::loadStudyWindow(const QString &records)
+StudyShell &TestTreeWindow::loadStudyWindow(const QString &records, const QString &titles)
 {
-    m_study = std::make_unique<test::StudyWindow>(test::sourceHeader() + records);
+    m_study = std::make_unique<test::StudyWindow>(test::sourceHeader() + records, LessonPlace(), titles);
     m_main = m_study->window.get();
     m_state = &m_study->state;
     m_main->widget()->show();
@@ -188,7 +191,7 @@ void TestTreeWindow::opensBuiltTree()
     QCOMPARE(items.size(), 37);
     QCOMPARE(window->TVWContent->topLevelItemCount(), 1);
     QTreeWidgetItem *root = window->TVWContent->topLevelItem(0);
-    QCOMPARE(root->text(0), QStringLiteral("Zilumo"));
+    QCOMPARE(root->text(0), QStringLiteral("默认字库"));  // the open library, as the chooser names it
     QCOMPARE(window->nodeKey(root), QStringLiteral("R"));
     for (QTreeWidgetItem *item : items) {
         QVERIFY(item->flags() & Qt::ItemIsUserCheckable);
@@ -206,16 +209,22 @@ void TestTreeWindow::opensBuiltTree()
 void TestTreeWindow::namedLessonsShownWholeAndEscCloses()
 {
     loadStudyWindow(test::record(1, 1, 1, "识字1", 2) + test::record(1, 1, 1, "语文园地", 2)
-                    + test::record(1, 1, 1, "5", 2));
+                        + test::record(1, 1, 1, "5", 2),
+                    QStringLiteral("1 1 1 5 小猴子下山摘了桃子又摘了西瓜最后什么也没有拿到\n"));
     frmTreeContent *window = chooseLessons();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    // The window is as wide as its longest lesson title: expanded, the
+    // tree shows every title whole without scrolling sideways.
     window->TVWContent->expandAll();
+    QCoreApplication::processEvents();
+    QCOMPARE(window->TVWContent->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(window->width() > Twips::toPixels(2880));
     QStringList lessons;
     for (QTreeWidgetItem *item : allItems(window->TVWContent)) {
         if (window->nodeKey(item).startsWith(QStringLiteral("C-")))
             lessons << item->text(0);
     }
-    QCOMPARE(lessons, (QStringList{"识字1", "语文园地", "第5课"}));
+    QCOMPARE(lessons, (QStringList{"识字1", "语文园地", "第5课 小猴子下山摘了桃子又摘了西瓜最后什么也没有拿到"}));
     // The column is as wide as its widest node, so no text is cut off.
     QCoreApplication::processEvents();
     const QFontMetrics metrics(window->TVWContent->font());
@@ -228,6 +237,16 @@ void TestTreeWindow::namedLessonsShownWholeAndEscCloses()
     QTest::keyClick(window->TVWContent, Qt::Key_Escape);
     QVERIFY(!window->isVisible());
     QCOMPARE(m_state->TreeOpen, 0);
+}
+
+void TestTreeWindow::aTitleWiderThanTheScreenKeepsTheWindowOnIt()
+{
+    loadStudyWindow(test::record(1, 1, 1, "5", 2), QStringLiteral("1 1 1 5 %1\n").arg(QString(200, u'长')));
+    frmTreeContent *window = chooseLessons();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect screen = m_main->screen()->availableGeometry();
+    QVERIFY2(screen.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3 wide").arg(window->frameGeometry().x()).arg(window->frameGeometry().y()).arg(window->frameGeometry().width())));
 }
 
 void TestTreeWindow::choosingAgainWhileOpenDoesNothing()
@@ -335,10 +354,18 @@ void TestTreeWindow::layoutFollowsTheWindowSize()
         return QList<int>{Twips::fromPixels(r.x()), Twips::fromPixels(r.y()), Twips::fromPixels(r.width()),
                           Twips::fromPixels(r.height())};
     };
-    // The window as designed: client 2880 x 6975, and its frame.
-    QCOMPARE(window->size(), QSize(Twips::toPixels(2880), Twips::toPixels(6975)));
-    QCOMPARE(window->TVWContent->geometry(), Twips::rect(120, 120, 2655, 6255));
-    QCOMPARE(window->cmdClose->geometry(), Twips::rect(1680, 6480, 975, 375));
+    // The window as designed (client 6975 high, at least 2880 wide: as wide
+    // as its nodes need), the tree and the button at the designed margins.
+    QCOMPARE(window->height(), Twips::toPixels(6975));
+    QVERIFY(window->width() >= Twips::toPixels(2880));
+    const QRect tree = window->TVWContent->geometry();
+    QCOMPARE(tree.topLeft(), Twips::rect(120, 120, 0, 0).topLeft());
+    QCOMPARE(tree.height(), Twips::toPixels(6255));
+    QCOMPARE(window->width() - tree.right() - 1, Twips::toPixels(2880 - 120 - 2655));
+    const QRect close = window->cmdClose->geometry();
+    QCOMPARE(close.y(), Twips::toPixels(6480));
+    QCOMPARE(close.size(), Twips::rect(0, 0, 975, 375).size());
+    QCOMPARE(window->width() - close.right() - 1, Twips::toPixels(2880 - 1680 - 975));
 
     window->resize(Twips::toPixels(4500), Twips::toPixels(9000));
     QCOMPARE(twips(window->TVWContent->geometry()), (QList<int>{120, 120, 4275, 8280}));

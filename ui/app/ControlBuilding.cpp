@@ -2,9 +2,18 @@
 
 #include "app/ReadingOrder.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace zilumo::ControlBuilding {
 
@@ -13,6 +22,36 @@ QFont songti(double points)
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(points);
     return font;
+}
+
+int oneLineHeight(const QWidget *box, const QFont &font)
+{
+    // A line takes the font's ascent and descent, each in whole pixels as
+    // the text is placed.
+    const QFontMetricsF metrics(font);
+    int height = int(std::ceil(metrics.ascent())) + int(std::ceil(metrics.descent()));
+    if (const auto *line = qobject_cast<const QLineEdit *>(box)) {
+        // The frame as the line edit draws it, the margins it keeps above
+        // and below its line (one pixel each) and its text margins.
+        QStyleOptionFrame option;
+        option.initFrom(line);
+        option.rect = line->rect();
+        option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+        const QRect contents = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line);
+        height += line->height() - contents.height() + 2 + line->textMargins().top() + line->textMargins().bottom();
+    } else if (const auto *text = qobject_cast<const QPlainTextEdit *>(box)) {
+        height += 2 * text->frameWidth() + 2 * int(std::ceil(text->document()->documentMargin()));
+    }
+    return height;
+}
+
+void setOneLineFont(QWidget *box, QFont font)
+{
+    int pixels = QFontInfo(font).pixelSize();
+    font.setPixelSize(pixels);
+    while (pixels > 6 && oneLineHeight(box, font) > box->height())
+        font.setPixelSize(--pixels);
+    box->setFont(font);
 }
 
 QLabel *caption(QWidget *parent, const QString &text, const QRect &twips, const QString &name,

@@ -32,6 +32,15 @@ W *place(W *widget, const QString &name, const QRect &twips, const QString &tool
     return widget;
 }
 
+// Gives a one-line text box (a QLineEdit, or a QPlainTextEdit kept to one
+// line) its font, at a smaller size when the box is not tall enough for the
+// font's whole line: its ascent and descent with the box's frame and inner
+// margins. The line is then drawn whole, tone marks and descenders (j g y q
+// p) included, at any scale.
+void setOneLineFont(QWidget *box, QFont font);
+// The height a one-line text box needs for a line of its font.
+int oneLineHeight(const QWidget *box, const QFont &font);
+
 // A caption label at a rectangle in twips, named "lbl" and its text unless a
 // name is given. With an alignment it stands at the top of its place (a
 // right-aligned one before the box it names); a buddy takes the focus for it.

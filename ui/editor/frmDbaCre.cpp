@@ -15,11 +15,13 @@
 #include "ui/editor/EditorSuggestions.h"
 #include "ui/editor/LimitedTextBox.h"
 #include "editor/PinyinTones.h"
+#include "render/TextFit.h"
 #include "render/Twips.h"
 #include "library/Database.h"
 #include "library/MdlDba.h"
 #include "speech/SapiXml.h"
 #include "study/CardText.h"
+#include "study/StudySession.h"
 #include "ui/app/StudyWindow.h"
 
 #include <QCloseEvent>
@@ -117,8 +119,20 @@ void frmDbaCre::Form_Load()
 {
     Events::Scope scope;
     try {
-        // The editor shows one lesson table: every unit and lesson start at
-        // the first, both tables at 表2.
+        // The lesson table of the card on show, which the study window's
+        // selection may not name (all units or lessons, both tables, 今日复习).
+        StudySession &session = m_main.session();
+        const std::optional<EditorFilter> shown = session.hasCard() && m_state.LibraryDb
+                                                      ? filterOfRecord(*m_state.LibraryDb, session.currentId())
+                                                      : std::nullopt;
+        if (shown) {
+            cmbLevel->setText(shown->grade);
+            CmbTerm->setText(shown->term);
+            TxtUnit->setText(shown->unit);
+            cmbChapter->setText(shown->lesson);
+            CmbTable->setText(shown->table);
+            return;
+        }
         const LessonPlace &place = m_state.choice.place;
         cmbLevel->setText(QString::number(place.grade));
         CmbTerm->setText(LessonPlace::termName(place.term));
@@ -232,6 +246,7 @@ void frmDbaCre::ShowReading()
     txtReading->setText(RecordReading::text(
         {txtWord->text().trimmed(), txtPron->text().trimmed(), txtPhase->text(), txtSentence->text()},
         TextReader::shared()));
+    txtReading->setCursorPosition(0);  // from its start, as the record's texts are read
     txtReading->setModified(false);
 }
 
@@ -321,13 +336,27 @@ QString frmDbaCre::hintFor(const QObject *box) const
     return {};
 }
 
+void frmDbaCre::showHint(const QString &hint)
+{
+    // The whole hint inside its frame: at the window's size when it fits,
+    // smaller when it is long (a little room kept for the label's own line
+    // breaking).
+    constexpr double HintMaxPoints = 9;
+    constexpr double HintMinPoints = 6;
+    QFont font = LblNote->font();
+    font.setPointSizeF(
+        TextFit::fittingPointSize(hint, font, LblNote->size() - QSize(2, 2), HintMaxPoints, HintMinPoints));
+    LblNote->setFont(font);
+    LblNote->setText(hint);
+    LblNote->setVisible(true);
+}
+
 bool frmDbaCre::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
         if (const QString hint = hintFor(watched); !hint.isEmpty()) {
-            LblNote->setVisible(true);
-            LblNote->setText(hint);
+            showHint(hint);
         }
         break;
     case QEvent::FocusOut:

@@ -127,6 +127,8 @@ private:
     void connectHandlers();
     void setEditing(bool editing);
     void clearTextBoxes();
+    // Shows a hint in the 提示 frame, as large as it fits there.
+    void showHint(const QString &hint);
     QString hintFor(const QObject *box) const;
     static int unitKeyCode(const QKeyEvent &key);
     bool unitEmptyOrAllSelected() const;

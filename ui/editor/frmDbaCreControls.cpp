@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 
 namespace zilumo {
 
@@ -57,7 +58,8 @@ void frmDbaCre::createControls()
 
     // The hint frame.
     auto *frame1 = at(new QGroupBox(QStringLiteral("提示"), this), "Frame1", {5520, 120, 2295, 1215});
-    LblNote = at(new QLabel(frame1), "LblNote", {120, 220, 2100, 1335});
+    // Inside the frame; each hint is set as large as it fits (showHint).
+    LblNote = at(new QLabel(frame1), "LblNote", {120, 300, 2100, 855});
     LblNote->setText(QStringLiteral("     生字如果是识字部分,请选择“识字”；是语文园地部分,请选择“语文园地”；其它则请输入课文的数字。"));
     LblNote->setAttribute(Qt::WA_TranslucentBackground);
     LblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -116,7 +118,7 @@ void frmDbaCre::createControls()
     const RecordBox recordBoxes[] = {
         {txtWord, "txtWord", {1680, 840, 1215, 495}, 4, false, QStringLiteral("生字"), QStringLiteral("输入生字"),
          QStringLiteral("生字"), {960, 960, 615, 255}},
-        {txtPron, "txtPron", {3960, 840, 1695, 495}, 10, false, QStringLiteral("Pinyin"),
+        {txtPron, "txtPron", {3960, 840, 1695, 585}, 10, false, QStringLiteral("Pinyin"),
          QStringLiteral("输入拼音。可用数字表示声调，离开本框时变为声调符号：cai3 → cǎi，lv4 → lǜ"),
          QStringLiteral("拼音"), {3120, 960, 735, 255}},
         {txtPhase, "txtPhase", {1680, 1440, 5775, 480}, 40, false, QStringLiteral("中"),
@@ -134,7 +136,9 @@ void frmDbaCre::createControls()
         r.box->setLocked(true);
         caption(frame2, r.label, r.labelPlace, Qt::AlignRight, r.box);
     }
-    txtPron->setFont(CardRenderer::pinyinFont(txtPron->font()));
+    // The pinyin's whole line in its box: tone marks and descenders.
+    txtPron->document()->setDocumentMargin(2);
+    ControlBuilding::setOneLineFont(txtPron, CardRenderer::pinyinFont(txtPron->font()));
     caption(frame2, QStringLiteral("字,近音字"), {600, 3360, 975, 255}, Qt::AlignRight);
     txtSame->setAccessibleName(QStringLiteral("形近字,同音字,近音字"));
 
@@ -164,6 +168,8 @@ void frmDbaCre::createControls()
     txtReading = at(new QLineEdit(this), "txtReading", {840, 5730, 6930, 375},
                     QStringLiteral("发音时组词和造句的读音（组词 ‖ 造句）；修改或保存时可以改正，改正的读音存入字库"));
     txtReading->setReadOnly(true);
+    // The readings' tone marks in the pinyin face, where ǎ and ǔ stand apart.
+    txtReading->setFont(CardRenderer::pinyinFont(txtReading->font()));
     caption(this, QStringLiteral("读音"), {120, 5790, 615, 255}, Qt::AlignRight, txtReading);
     cmdOK = at(new QPushButton(QStringLiteral("返  回"), this), "cmdOK", {6480, 6360, 1215, 375},
                QStringLiteral("退回到主界面"));

@@ -53,15 +53,7 @@ LibrariesFeature::LibrariesFeature(StudyShell &shell) : QObject(shell.widget()),
     shell.onLibraryChanged([this] { showLibraryName(); });
 }
 
-QString LibrariesFeature::openLibraryName() const
-{
-    QString stored;
-    if (m_shell.state().LibraryDb)
-        stored = LibraryChoice::storedName(*m_shell.state().LibraryDb);
-    const QString path = DataPaths::libraryFile();
-    const bool isDefault = QFileInfo(path) == QFileInfo(Program::pathInFolder(LibraryFileName));
-    return stored.isEmpty() && isDefault ? QStringLiteral("默认字库") : LibraryChoice::displayName(path, stored);
-}
+QString LibrariesFeature::openLibraryName() const { return LibraryChoice::openName(m_shell.state().LibraryDb.get()); }
 
 void LibrariesFeature::showLibraryName()
 {

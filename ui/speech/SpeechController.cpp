@@ -7,6 +7,7 @@
 #include "app/MdlVar.h"
 #include "app/MessageBox.h"
 #include "app/RuntimeError.h"
+#include "render/TextFit.h"
 #include "speech/AudioFormats.h"
 #include "speech/VoiceLayer.h"
 
@@ -35,7 +36,7 @@ QString textBoxText(const QWidget *box)
     if (const auto *line = qobject_cast<const QLineEdit *>(box))
         return line->text();
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
-        return plain->toPlainText();
+        return TextFit::withoutJoiners(plain->toPlainText());  // the reading text's words are joined
     if (const auto *rich = qobject_cast<const QTextEdit *>(box))
         return rich->toPlainText();
     throw RuntimeError(ErrorNumber::TypeMismatch, QStringLiteral("frmMain"), QStringLiteral("Not a text box"));
@@ -86,10 +87,13 @@ std::int16_t SpeechController::InitialVoice()
         }
 
         FillFormatList();
-        if (!Conversions::sameText(m_state.settings.SpeechFormat, QString()))
-            c.FormatCB->setText(m_state.settings.SpeechFormat);
-        else
-            c.FormatCB->setText(AudioFormats::defaultName());
+        // The list shows each format by its shown name; the settings keep its
+        // name. A stored name the list does not know fails as before.
+        const QString stored = Conversions::sameText(m_state.settings.SpeechFormat, QString())
+                                   ? AudioFormats::defaultName()
+                                   : m_state.settings.SpeechFormat;
+        const AudioFormatType *format = AudioFormats::byName(stored);
+        c.FormatCB->setText(format ? format->shownName : stored);
 
         const QStringList outputs = layer.audioOutputs();
         if (preferredFound && !outputs.isEmpty()) {
@@ -119,7 +123,7 @@ std::int16_t SpeechController::InitialVoice()
 void SpeechController::FillFormatList()
 {
     for (const AudioFormatType &format : AudioFormats::all())
-        AddFormatItem(format.name, format.number);
+        AddFormatItem(format.shownName, format.number);
 }
 
 void SpeechController::AddFormatItem(const QString &name, std::int32_t number)
@@ -138,10 +142,12 @@ void SpeechController::FormatCB_Click()
     try {
         if (!m_voice)
             throw noVoice();
-        if (list->listIndex() < 0)
+        const AudioFormatType *format =
+            list->listIndex() < 0 ? nullptr : AudioFormats::byNumber(list->entryData(list->listIndex()));
+        if (!format)
             throw RuntimeError(ErrorNumber::InvalidPropertyValue, list->objectName(), QStringLiteral("Invalid property value"));
-        m_voice->setAudioFormat(list->entryData(list->listIndex()));
-        m_state.settings.SpeechFormat = list->text();
+        m_voice->setAudioFormat(format->number);
+        m_state.settings.SpeechFormat = format->name;
     } catch (const RuntimeError &) {
         m_state.settings.SpeechFormat = AudioFormats::defaultName();
     }
@@ -258,12 +264,17 @@ void SpeechController::UpdateSpeechState(bool speaking) { m_state.IsSpeaking = s
 void SpeechController::HighlightSpokenWord(int position, int length)
 {
     QPlainTextEdit *box = m_controls.MainTxtBox;
-    const int end = box->document()->characterCount() - 1;  // without the closing paragraph mark
-    if (position < 0 || length < 0 || position > end)
+    // The voice counts in the text it read, which is the box's text without
+    // the joiners that keep its words on one line.
+    const QString shown = box->toPlainText();
+    const int end = int(shown.size());
+    if (position < 0 || length < 0 || position > int(TextFit::withoutJoiners(shown).size()))
         return;
+    const int begin = TextFit::joinedPosition(shown, position);
     QTextCursor cursor(box->document());
-    cursor.setPosition(position);
-    cursor.setPosition(qMin(position + length, end), QTextCursor::KeepAnchor);
+    cursor.setPosition(begin);
+    cursor.setPosition(qMin(length == 0 ? begin : TextFit::joinedPosition(shown, position + length - 1) + 1, end),
+                       QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
 }
 

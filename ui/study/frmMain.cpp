@@ -25,6 +25,8 @@
 #include "library/Schema.h"
 #include "ui/speech/SpeechController.h"
 #include "render/CardRenderer.h"
+#include "render/TextFit.h"
+#include "reading/TextReader.h"
 #include "study/CardText.h"
 #include "study/CycleTimer.h"
 
@@ -41,9 +43,13 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <cmath>
 
 namespace zilumo {
 
@@ -131,6 +137,7 @@ void frmMain::Form_Load(VoiceStart voice)
         }
         StartTrace::mark("saved filters chosen");
         // 4.-6. Layout, speed and colours.
+        chooseLayoutForScreen();
         ArrangeScreen(cmdSmall, std::int16_t(m_state.settings.SmallScreen ? -1 : 0));
         SldSpeed->setValue(CycleTimer::sliderSeconds(m_state.settings.CycleIntervalSec));
         ProgBarSpeed->setMaximum(SldSpeed->value() * 1000);
@@ -287,8 +294,30 @@ void frmMain::ShowCard(const CharacterCard &card)
 
 void frmMain::ComposeMainText()
 {
-    MainTxtBox->setPlainText(
-        CardText::readingText(m_card, chkPhrase->value() == 1, chkSentence->value() == 1));
+    // Shown with its words joined, so that no line breaks inside a word; the
+    // voice reads it without the joiners (SpeechController).
+    const QString text = CardText::readingText(m_card, chkPhrase->value() == 1, chkSentence->value() == 1);
+    MainTxtBox->setPlainText(TextFit::joinWords(text, TextReader::words(text)));
+    fitMainText();
+}
+
+void frmMain::fitMainText()
+{
+    constexpr double ReadingMaxPoints = 23.25;
+    constexpr double ReadingMinPoints = 12;
+    const QString text = MainTxtBox->toPlainText();
+    // The lines' room as the box lays them out: inside its frame and the
+    // document's margins, less a few pixels (the box keeps room for its
+    // cursor) and, in width, its scroll bar, which the box may show before
+    // the text is fitted: a line that just fits here is not wrapped there.
+    constexpr int Slack = 4;
+    const int margin = int(std::ceil(MainTxtBox->document()->documentMargin()));
+    const int scrollBar = MainTxtBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MainTxtBox);
+    const QSize lines =
+        MainTxtBox->contentsRect().size() - QSize(2 * margin + Slack + scrollBar, 2 * margin + Slack);
+    QFont font = MainTxtBox->font();
+    font.setPointSizeF(TextFit::fittingPointSize(text, font, lines, ReadingMaxPoints, ReadingMinPoints));
+    MainTxtBox->setFont(font);
 }
 
 void frmMain::ShowCounter()
@@ -460,7 +489,7 @@ void frmMain::RefreshAfterLibraryChange()
 
 void frmMain::setWindowHeightTwips(int twips)
 {
-    setFixedSize(Twips::toPixels(10020 - ChromeWidthTwips), Twips::toPixels(twips - ChromeHeightTwips));
+    setFixedSize(Twips::toPixels(m_windowWidthTwips - ChromeWidthTwips), Twips::toPixels(twips - ChromeHeightTwips));
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

@@ -308,6 +308,17 @@ private:
     // The load is choosing the saved filters: each choice would open the
     // selection and draw its card; the load opens it once, after them.
     bool m_selectionDeferred = false;
+    // The window's outer width in twips: the small layout is narrower.
+    int m_windowWidthTwips = 10020;
+    // The load chooses the small layout when the screen is too narrow for
+    // the large one, and says so in the status bar.
+    void chooseLayoutForScreen();
+    // The reading text as large as it fits its box (its words joined, none
+    // is split over two lines: the voice highlights whole words).
+    void fitMainText();
+    // The look-alike text as large as it fits its box (after every card and
+    // layout change).
+    void fitSimilarText();
 };
 
 }  // namespace zilumo

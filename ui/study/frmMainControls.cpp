@@ -157,10 +157,10 @@ void frmMain::createControls()
     ChkPron = place(new CheckBox(QStringLiteral("拼音"), fraWord), QStringLiteral("ChkPron"), {240, 200, 855, 255});
     ChkPron->setToolTip(QStringLiteral("可控制拼音的显示"));
     ChkPron->setValue(1);
-    txtPron = place(new QLineEdit(fraWord), QStringLiteral("txtPron"), {1200, 160, 2295, 615});
+    txtPron = place(new QLineEdit(fraWord), QStringLiteral("txtPron"), {1200, 160, 2295, 675});
     txtPron->setFrame(false);
     txtPron->setAlignment(Qt::AlignCenter);
-    txtPron->setFont(CardRenderer::pinyinFont(songti(26.25)));
+    ControlBuilding::setOneLineFont(txtPron, CardRenderer::pinyinFont(songti(26.25)));
     txtPron->setAccessibleName(QStringLiteral("拼音"));
     // 发音 under 拼音, clear of the buttons the features put beside the pinyin.
     ChkSound = place(new CheckBox(QStringLiteral("发音"), fraWord), QStringLiteral("ChkSound"), {240, 540, 855, 255});

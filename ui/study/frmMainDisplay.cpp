@@ -24,7 +24,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace zilumo {
@@ -33,6 +35,13 @@ namespace {
 
 const QString SmallCaption = QStringLiteral("小屏幕");
 const QString LargeCaption = QStringLiteral("大屏幕");
+const QString ScreenTooNarrowMessage = QStringLiteral("屏幕太窄，放不下整个窗口，已改用小屏幕布局（可用“大屏幕”按钮换回）");
+constexpr int ScreenMessageMs = 15000;
+// How much narrower the small layout is (twips): at 2× on a 1280-pixel-wide
+// screen its window fits the 640 pixels across with a frame around it. The
+// buttons at the right edge move in less, clear of the buttons beside 退  出.
+constexpr int SmallNarrowerTwips = 390;
+constexpr int SmallButtonsInTwips = 345;
 
 void setTop(QWidget *widget, int top) { widget->move(widget->x(), Twips::toPixels(top)); }
 void setLeft(QWidget *widget, int left) { widget->move(Twips::toPixels(left), widget->y()); }
@@ -238,16 +247,39 @@ void frmMain::PicFrame_Click()
 
 // ---- Layouts --------------------------------------------------------------
 
+void frmMain::chooseLayoutForScreen()
+{
+    if (m_state.settings.SmallScreen || !screen())
+        return;
+    // The large layout's width with the frame the window system draws
+    // around it, against the screen's free width.
+    if (frameGeometry().width() <= screen()->availableGeometry().width())
+        return;
+    setSmallFlag(m_state.settings.SmallScreen, true);
+    StatusBarMain->showMessage(ScreenTooNarrowMessage, ScreenMessageMs);
+}
+
 void frmMain::ArrangeScreen(QPushButton *button, std::int16_t small)
 {
     // The small layout moves the three frames of settings above the client
-    // area and everything below them up by b.
+    // area and everything below them up by b, and is narrower by c: the
+    // right column's boxes and the buttons at the right edge move in.
     const int b = small != 0 ? 2600 : 0;
     const int a = small != 0 ? 1500 : 0;
+    const int c = small != 0 ? SmallNarrowerTwips : 0;
+    const int d = small != 0 ? SmallButtonsInTwips : 0;
+    for (QWidget *box : {static_cast<QWidget *>(txtPhrase), static_cast<QWidget *>(txtSentence),
+                         static_cast<QWidget *>(MainTxtBox)})
+        box->resize(Twips::toPixels(4335 - c), box->height());
+    fraSameW->resize(Twips::toPixels(4815 - c), fraSameW->height());
+    txtSame->resize(Twips::toPixels(4575 - c), txtSame->height());
+    setLeft(cmdOK, 8880 - d);
+    setLeft(cmdSaveSetting, 8880 - d);
+    m_windowWidthTwips = 10020 - c;
     if (small != 0) {
         button->setText(LargeCaption);
         setTop(cmdSaveSetting, 100);
-        setLeftTop(cmdSmall, 7730, 100);
+        setLeftTop(cmdSmall, 7730 - d, 100);
     } else {
         button->setText(SmallCaption);
         FraWordMove->setGeometry(Twips::rect(120, 1080, 4815, 1575));
@@ -284,6 +316,8 @@ void frmMain::ArrangeScreen(QPushButton *button, std::int16_t small)
     QResizeEvent resized(size(), size());
     resizeEvent(&resized);
     setTop(MainTxtBox, 3120 - b);
+    fitMainText();
+    fitSimilarText();
     keepFocusInView(small != 0);
 }
 

@@ -54,6 +54,11 @@ void frmMain::showCardNotes()
     chkSentence->setToolTip(noSentence ? NoSentenceTip : SentenceTip);
     txtSentence->setToolTip(noSentence ? NoSentenceTip : QString());
 
+    fitSimilarText();
+}
+
+void frmMain::fitSimilarText()
+{
     // The whole look-alike text in the box, as large as it fits.
     QFont font = txtSame->font();
     font.setPointSizeF(TextFit::fittingPointSize(txtSame->toPlainText(), font,

@@ -6,6 +6,7 @@
 #include "app/Events.h"
 #include "app/MdlVar.h"
 #include "app/RuntimeError.h"
+#include "library/LibraryChoice.h"
 #include "render/Twips.h"
 #include "study/StudySession.h"
 #include "ui/app/StudyWindow.h"
@@ -16,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace zilumo {
@@ -101,12 +105,14 @@ void frmTreeContent::Form_Load()
     try {
         if (!m_state.LibraryDb)
             throw RuntimeError(ErrorNumber::ObjectRequired, Module, QStringLiteral("Object required"));
-        m_tree.build(*m_state.LibraryDb);
+        // The root is named after the open library, as the chooser names it.
+        m_tree.build(*m_state.LibraryDb, LibraryChoice::openName(m_state.LibraryDb.get()));
         complete = true;
     } catch (const std::exception &error) {
         LogError(Module, QStringLiteral("Form_Load"), error);
     }
     addItems();
+    fitWidthToNodes();
     if (complete && !m_items.empty()) {
         m_items.front()->setExpanded(true);
         TVWContent->scrollToItem(m_items.front());
@@ -127,6 +133,39 @@ void frmTreeContent::addItems()
         item->setData(0, Qt::UserRole, int(m_items.size()));
         m_items.push_back(item);
     }
+}
+
+void frmTreeContent::fitWidthToNodes()
+{
+    // The widest node with its indentation and check box, expanded or not.
+    const QFontMetrics metrics(TVWContent->font());
+    const int checkBox = TVWContent->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, TVWContent)
+                         + TVWContent->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, TVWContent);
+    constexpr int ItemPadding = 12;  // the item's own margins and the focus frame
+    int widest = 0;
+    for (QTreeWidgetItem *item : m_items) {
+        int depth = 1;  // the root's branch column too
+        for (const QTreeWidgetItem *up = item->parent(); up; up = up->parent())
+            ++depth;
+        widest = qMax(widest, depth * TVWContent->indentation() + checkBox + metrics.horizontalAdvance(item->text(0))
+                                  + ItemPadding);
+    }
+    const int tree = widest + 2 * TVWContent->frameWidth()
+                     + TVWContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TVWContent);
+    // The window around the tree: Form_Resize keeps the tree this much narrower.
+    const int margins = Twips::toPixels(340 - ChromeWidthTwips);
+    int wanted = qMax(Twips::toPixels(2880), tree + margins);
+    const QWidget *study = m_main.widget();
+    if (const QScreen *screen = study->screen()) {
+        // The window with its frame (as the window system frames the study
+        // window) on the screen's free area.
+        const QRect available = screen->availableGeometry();
+        const int frame = study->frameGeometry().width() - study->width();
+        wanted = qMin(wanted, available.width() - frame);
+        if (x() + wanted + frame > available.right() + 1)
+            move(qMax(available.left(), available.right() + 1 - wanted - frame), y());
+    }
+    resize(wanted, height());
 }
 
 const LessonNode &frmTreeContent::nodeOf(const QTreeWidgetItem *item) const

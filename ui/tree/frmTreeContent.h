@@ -57,6 +57,9 @@ protected:
 
 private:
     void addItems();
+    // Makes the window as wide as its widest node (the longest lesson title),
+    // within the screen.
+    void fitWidthToNodes();
     const LessonNode &nodeOf(const QTreeWidgetItem *item) const;
     void applyFilters(const QStringList &parts);
 
