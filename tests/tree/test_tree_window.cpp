@@ -244,7 +244,7 @@ void TestTreeWindow::aTitleWiderThanTheScreenKeepsTheWindowOnIt()
     loadStudyWindow(test::record(1, 1, 1, "5", 2), QStringLiteral("1 1 1 5 %1\n").arg(QString(200, u'长')));
     frmTreeContent *window = chooseLessons();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QRect screen = m_main->screen()->availableGeometry();
+    const QRect screen = m_main->widget()->screen()->availableGeometry();
     QVERIFY2(screen.contains(window->frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3 wide").arg(window->frameGeometry().x()).arg(window->frameGeometry().y()).arg(window->frameGeometry().width())));
 }
