@@ -1,6 +1,7 @@
 #include "StudyFixture.h"
 
 #include "render/Colors.h"
+#include "render/TextFit.h"
 #include "ui/app/DropList.h"
 #include "ui/app/PictureBox.h"
 #include "ui/app/Start.h"
@@ -191,10 +192,10 @@ private Q_SLOTS:
         test::control<CheckBox>(*w.window, "chkPhrase")->setValue(1);
         test::control<CheckBox>(*w.window, "chkSentence")->setValue(1);
         test::control<QPushButton>(*w.window, "cmdTop")->click();
-        QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("天；\n\n天空，白天；\n\n今天天气很好。"));
+        QCOMPARE(TextFit::withoutJoiners(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText()), QStringLiteral("天；\n\n天空，白天；\n\n今天天气很好。"));
         test::control<CheckBox>(*w.window, "chkPhrase")->setValue(0);
         test::control<QPushButton>(*w.window, "cmdTop")->click();
-        QCOMPARE(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText(), QStringLiteral("天；\n\n今天天气很好。"));
+        QCOMPARE(TextFit::withoutJoiners(test::control<QPlainTextEdit>(*w.window, "MainTxtBox")->toPlainText()), QStringLiteral("天；\n\n今天天气很好。"));
     }
 
     void everyControlHasAnAccessibleName()

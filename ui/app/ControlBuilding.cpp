@@ -13,6 +13,7 @@
 #include <QStyleOptionFrame>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zilumo::ControlBuilding {
@@ -47,10 +48,30 @@ int oneLineHeight(const QWidget *box, const QFont &font)
 
 void setOneLineFont(QWidget *box, QFont font)
 {
-    int pixels = QFontInfo(font).pixelSize();
-    font.setPixelSize(pixels);
-    while (pixels > 6 && oneLineHeight(box, font) > box->height())
-        font.setPixelSize(--pixels);
+    // The largest size from the font's own down to 6 pixels whose line the
+    // box holds (6 when none does). A line is taller at a larger size, so the
+    // size is found by halving: each size tried loads the font at that size.
+    const int largest = QFontInfo(font).pixelSize();
+    const auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return oneLineHeight(box, font) <= box->height();
+    };
+    int size = 6;
+    if (largest <= 6 || fits(largest)) {
+        size = std::max(largest, 1);
+    } else {
+        int tooLarge = largest;  // known not to fit
+        int fitting = 6;         // the answer when nothing larger fits
+        while (tooLarge - fitting > 1) {
+            const int middle = fitting + (tooLarge - fitting) / 2;
+            if (fits(middle))
+                fitting = middle;
+            else
+                tooLarge = middle;
+        }
+        size = fitting;
+    }
+    font.setPixelSize(size);
     box->setFont(font);
 }
 

@@ -11,6 +11,7 @@
 #include "library/LibraryChoice.h"
 #include "library/LibraryKeys.h"
 #include "library/LibraryPrefetch.h"
+#include "reading/Dictionary.h"
 #include "study/StudySession.h"
 #include "ui/app/StudyShell.h"
 #include "ui/app/Windows.h"
@@ -26,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -169,6 +171,10 @@ StudyShell *Main(MdlVar &state, bool askOnFirstStart)
     const bool libraryExists = Program::fileExists(library);
     if (libraryExists)
         LibraryPrefetch::start(library, DataPaths::keyFileFor(library));
+    // The first card's reading text is shown with its words joined, which
+    // takes the reading dictionary: it is loaded meanwhile on the thread pool
+    // (the window waits for it only if it is not ready by then).
+    QThreadPool::globalInstance()->start([] { Dictionary::instance(); });
     // 1. The splash window, not waited for: it closes itself.
     (new frmSplash)->Form_Load();
     StartTrace::mark("splash shown");
